@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Starts or stops a throwaway PostgreSQL cluster on 127.0.0.1 for the tests.
+#   pg-test-server.sh start DIR PORT
+#   pg-test-server.sh stop DIR
+# The superuser is "zoptest"; its password is written to DIR/password.
+set -euo pipefail
+
+action=$1
+dir=$2
+port=${3:-54329}
+
+bindir=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+[ -n "$bindir" ] || { echo "PostgreSQL server binaries not found; run scripts/install-deps.sh" >&2; exit 1; }
+
+# initdb and postgres refuse to run as root: use the postgres account then.
+as_owner() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+stop_cluster() {
+  if [ -f "$dir/data/postmaster.pid" ]; then
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
+  fi
+}
+
+case "$action" in
+  start)
+    stop_cluster
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' > "$dir/password"
+    [ "$(id -u)" -eq 0 ] && chown -R postgres "$dir"
+    as_owner "$bindir/initdb" -D "$dir/data" -U zoptest --pwfile="$dir/password" \
+      --auth-host=scram-sha-256 --auth-local=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
+      || { cat "$dir/initdb.log" >&2; exit 1; }
+    as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
+      -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c max_connections=60" start \
+      || { cat "$dir/server.log" >&2; exit 1; }
+    echo "$port" > "$dir/port"
+    chmod 644 "$dir/password" "$dir/port"
+    echo "PostgreSQL test server on 127.0.0.1:$port"
+    ;;
+  stop)
+    stop_cluster
+    echo "PostgreSQL test server stopped"
+    ;;
+  *)
+    echo "usage: $0 start DIR [PORT] | stop DIR" >&2
+    exit 2
+    ;;
+esac

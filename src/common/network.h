@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <functional>
+
+// This computer's first IPv4 address (dotted). Tests replace its source.
+QString iplocal();
+// First IPv4 of a host name; a dotted address resolves to itself; an empty
+// name gives iplocal(); a name that cannot be resolved gives "".
+QString iphost(const QString& hostName);
+// Reverse lookup of a dotted IPv4 address; "" when there is none or it takes
+// longer than the time-out.
+QString nomehost(const QString& address, int timeoutMs = 2000);
+// TCP connect with a time-out; nothing is sent.
+bool testaporta(const QString& host, int port, int timeoutMs);
+// HTTP GET into a file; true when a non-empty body was written.
+bool baixaarquivo(const QString& url, const QString& fileName);
+// Camera snapshot through "imagem.tmp" in the working folder; null image on failure.
+QImage imagemcamera(const QString& url);
+
+namespace zop {
+// Replaces where iplocal() takes its address from (tests give "127.0.0.1");
+// an empty function restores the real source.
+void setLocalAddressSource(std::function<QString()> source);
+}

@@ -1,0 +1,1 @@
+// The screen machinery arrives with the first screen.
