@@ -1,0 +1,175 @@
+#include "dm.h"
+
+#include "common/errors.h"
+#include "common/texts.h"
+#include "common/uiservices.h"
+#include "displaytexts.h"
+
+#include <QDir>
+
+namespace zop {
+
+namespace {
+
+Tdm* instance = nullptr;
+
+const QString connectionAlert = QStringLiteral("Não é possível conectar o BD !!");
+
+// A port is a whole number from 1 to 65535; anything else never reaches a server.
+int portNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool ok = !t.isEmpty();
+    for (QChar c : t)
+        ok = ok && c.isDigit();
+    const int port = ok ? t.toInt(&ok) : 0;
+    if (!ok || port < 1 || port > 65535)
+        throw Error(QStringLiteral("Porta do servidor inválida: '%1'").arg(text));
+    return port;
+}
+
+} // namespace
+
+Tdm& dm()
+{
+    if (!instance)
+        throw Error(QStringLiteral("O módulo de dados não foi criado."));
+    return *instance;
+}
+
+Tdm::Tdm(const QString& workingFolder, QObject* parent)
+    : QObject(parent),
+      dbdados(QStringLiteral("dbdados")),
+      dbdadosbd(QStringLiteral("dbdadosbd")),
+      tblpath(dbdados, db::tableDef(u"path")),
+      tblgaveta(dbdados, db::tableDef(u"iescpos")),
+      qrul(dbdados),
+      tblconfignf(dbdadosbd, db::tableDef(u"confignf")),
+      tblsistema(dbdadosbd, db::tableDef(u"sistema")),
+      tblfunc(dbdadosbd, db::tableDef(u"funcion")),
+      tbletiquetas(dbdadosbd, db::tableDef(u"etiquetas")),
+      tbletiq1(dbdadosbd, db::tableDef(u"etiq1")),
+      tbletiq2(dbdadosbd, db::tableDef(u"etiq2")),
+      qrformas(dbdadosbd),
+      qru(dbdadosbd),
+      settings_(workingFolder)
+{
+    instance = this;
+    setSettings(&settings_);
+    qrformas.setSql(QStringLiteral("select * from formas"));
+    addDerivedFields();
+
+    try {
+        // The local session keeps its temporary files in "temp".
+        const QDir folder(workingFolder);
+        const QString temp = folder.filePath(QStringLiteral("temp"));
+        if (!QDir().mkpath(temp))
+            throw Error(QStringLiteral("Não foi possível criar a pasta %1").arg(temp));
+        qputenv("SQLITE_TMPDIR", QFile::encodeName(temp));
+
+        const QString file = folder.filePath(localDatabaseFile());
+        createPrivateFile(file);
+        dbdados.openSqlite(file);
+        dbdados.ensureSchema(db::Scope::Local);
+    } catch (const std::exception& e) {
+        creationError_ = errorText(e);
+    }
+}
+
+Tdm::~Tdm()
+{
+    dbdadosbd.close();
+    dbdados.close();
+    if (instance == this) {
+        instance = nullptr;
+        setSettings(nullptr);
+    }
+}
+
+void Tdm::addDerivedFields()
+{
+    tblpath.addLookup(QStringLiteral("desc_impressora_ta"), tblgaveta, QStringLiteral("TA_Impressora_modelo"),
+                      QStringLiteral("codigo"), QStringLiteral("descricao"));
+    tblpath.addLookup(QStringLiteral("desc_impressora_os"), tblgaveta, QStringLiteral("OS_Impressora_modelo"),
+                      QStringLiteral("codigo"), QStringLiteral("descricao"));
+
+    for (const char* f : {"ICMS_INTER", "pGLP", "pGNn", "pGNi"})
+        tblconfignf.setDisplayText(QLatin1String(f), db::moneyText);
+
+    tbletiq1.setMasterLink(tbletiquetas, QStringLiteral("codigo"), QStringLiteral("numero"));
+    tbletiq1.addCalculated(QStringLiteral("desc_operacao"),
+                           [](const db::RecordSet& r) { return db::descOperacao(r.fieldValue(QStringLiteral("operacao"))); });
+    tbletiq1.addCalculated(QStringLiteral("desc_fonte"),
+                           [](const db::RecordSet& r) { return db::descFonte(r.fieldValue(QStringLiteral("dado_fonte"))); });
+    tbletiq1.addLookup(QStringLiteral("dado_nome_campo"), tbletiq2, QStringLiteral("dado_campo"),
+                       QStringLiteral("codigo"), QStringLiteral("dado"));
+    tbletiq1.addLookup(QStringLiteral("dado_DataType"), tbletiq2, QStringLiteral("dado_campo"),
+                       QStringLiteral("codigo"), QStringLiteral("DataType"));
+}
+
+bool Tdm::conectabd()
+{
+    try {
+        dbdadosbd.close();
+        tblpath.close();
+        tblpath.open();
+        remote_ = !everdadeiro(tblpath.fieldText(QStringLiteral("local")));
+        if (remote_)
+            connectServer();
+        else
+            connectSystemDatabase();
+        dbdadosbd.ensureSchema(db::Scope::System);
+        return true;
+    } catch (const std::exception&) {
+        dbdadosbd.close();
+        ui().beep();
+        ui().alerta(connectionAlert, 0);
+        return false;
+    }
+}
+
+void Tdm::connectSystemDatabase()
+{
+    const QString folder = tblpath.fieldText(QStringLiteral("dados"));
+    if (folder.trimmed().isEmpty())
+        throw Error(QStringLiteral("A pasta do banco de dados não foi informada."));
+    const QDir dir(folder);
+    if (!dir.exists())
+        throw Error(QStringLiteral("A pasta do banco de dados não existe: %1").arg(folder));
+    dbdadosbd.openSqlite(dir.filePath(systemDatabaseFile()));
+}
+
+void Tdm::connectServer()
+{
+    db::ServerLocation where;
+    where.port = portNumber(tblpath.fieldText(QStringLiteral("portabanco")));
+    where.host = tblpath.fieldText(QStringLiteral("ipserver")).trimmed();
+    if (where.host.isEmpty())
+        where.host = tblpath.fieldText(QStringLiteral("hostserver")).trimmed();
+    if (where.host.isEmpty())
+        throw Error(QStringLiteral("O servidor do banco de dados não foi informado."));
+    where.user = tblpath.fieldText(QStringLiteral("user"));
+    where.password = tblpath.fieldText(QStringLiteral("pw"));
+    where.database = tblpath.fieldText(QStringLiteral("banco"));
+
+    // A refused login is offered again through the login dialog; what is
+    // typed there serves this connection only and is never written to `path`.
+    constexpr int loginTries = 3;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            dbdadosbd.openPostgres(where);
+            return;
+        } catch (const Error&) {
+            if (!dbdadosbd.loginRefused() || attempt >= loginTries)
+                throw;
+        }
+        const auto typed = ui().databaseLogin({where.database, where.user, QString()});
+        if (!typed)
+            throw Error(QStringLiteral("Conexão cancelada."));
+        where.database = typed->database;
+        where.user = typed->user;
+        where.password = typed->password;
+    }
+}
+
+} // namespace zop

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "database.h"
+#include "query.h"
+#include "settings.h"
+#include "tabledataset.h"
+
+#include <QObject>
+#include <memory>
+
+namespace zop {
+
+// The data module: owns every database object of the program. The local
+// terminal database is opened once, when the module is created; the system
+// database is connected again by conectabd() from what `path` says.
+class Tdm : public QObject {
+    Q_OBJECT
+public:
+    // Opens the local database in the working folder. A failure does not
+    // throw: creationError() holds the engine's text for the start-up.
+    explicit Tdm(const QString& workingFolder, QObject* parent = nullptr);
+    ~Tdm() override;
+
+    QString creationError() const { return creationError_; }
+    AppSettings& appSettings() { return settings_; }
+
+    // Closes the system database, rereads `path` and reconnects from it.
+    // On any failure: beep, the alert "Não é possível conectar o BD !!", false.
+    bool conectabd();
+    // Whether the last conectabd chose the database server (else a folder).
+    bool remoteMode() const { return remote_; }
+
+    static QString localDatabaseFile() { return QStringLiteral("terminal.db"); }
+    static QString systemDatabaseFile() { return QStringLiteral("sistema.db"); }
+
+    // The two databases, as the screens name them.
+    db::Database dbdados;
+    db::Database dbdadosbd;
+
+    // Local terminal database.
+    db::TableDataset tblpath;
+    db::TableDataset tblgaveta;
+    db::Query qrul;
+
+    // System database.
+    db::TableDataset tblconfignf;
+    db::TableDataset tblsistema;
+    db::TableDataset tblfunc;
+    db::TableDataset tbletiquetas;
+    db::TableDataset tbletiq1;
+    db::TableDataset tbletiq2;
+    db::Query qrformas;
+    db::Query qru;
+
+private:
+    void connectSystemDatabase();
+    void connectServer();
+    void addDerivedFields();
+
+    AppSettings settings_;
+    QString creationError_;
+    bool remote_ = false;
+};
+
+// The running program's data module (set while one exists).
+Tdm& dm();
+
+} // namespace zop

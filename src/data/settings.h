@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace zop {
+
+// The program's own settings file, "configsistema.ini" in the working folder.
+// It holds the secrets that used to be built into the program, with their
+// historic values as defaults; it is created readable by its owner only.
+class AppSettings {
+public:
+    explicit AppSettings(const QString& folder);
+
+    QString fileName() const { return file_; }
+
+    // Passwords given to both database sessions for the suite's protected tables.
+    QString tablePassword1() const;
+    QString tablePassword2() const;
+    // Filled into an empty server password box after a successful server search.
+    QString defaultServerPassword() const;
+
+    // Any other value, with the default written back when the key is missing.
+    QString value(const QString& key, const QString& defaultValue) const;
+
+private:
+    QString file_;
+};
+
+// The settings of the running program (set by the data module at start).
+AppSettings& settings();
+void setSettings(AppSettings* s);
+
+// Creates the file if missing and makes it readable and writable by its owner only.
+void createPrivateFile(const QString& fileName);
+
+} // namespace zop
