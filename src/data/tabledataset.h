@@ -35,6 +35,8 @@ public:
     void setInteger(const QString& field, qint64 value);
     void setFloat(const QString& field, double value);
     void setNull(const QString& field);
+    // A value already of the field's type (see valueFromText).
+    void setValue(const QString& field, const QVariant& value);
 
     // Detail of a master: only the records whose detailField equals the
     // master's masterField, ordered by detailField; follows the master.
@@ -45,7 +47,6 @@ protected:
 
 private:
     const FieldDef& storedField(const QString& name) const;
-    void setValue(const QString& field, const QVariant& value);
     void requireEditing() const;
 
     const TableDef& table_;

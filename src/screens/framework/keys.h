@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QWidget;
+
+namespace zop::screens {
+
+enum class CharFilter {
+    None,
+    Digits,  // only Backspace and "0" to "9" reach the text
+    Decimal, // digits, Backspace, "," and "-"
+};
+
+// Key behaviours that a screen attaches to the controls it lists.
+struct KeyRules {
+    bool highlight = false; // clWindow with the focus, clInactiveBorder without
+    bool navigate = false;  // Enter/Down: next control; Up: previous; Esc: the leave button
+    QString swallow;        // typed characters that never reach the text
+    CharFilter filter = CharFilter::None;
+    bool upperCase = false; // letters typed become capitals
+    // A key that runs an action without moving the focus (e.g. F3).
+    std::vector<std::pair<int, std::function<void()>>> functionKeys;
+};
+
+// Typed characters that the screens swallow.
+inline const QString enterEsc = QStringLiteral("\r\x1b");
+inline const QString enterEscDoubleQuote = QStringLiteral("\r\x1b\"");
+inline const QString enterEscQuote = QStringLiteral("\r\x1b'");
+
+void attachKeys(QWidget& form, const QStringList& controls, const KeyRules& rules,
+                QAbstractButton* leaveButton = nullptr);
+
+// Tab order from the documented list; controls not listed keep theirs after it.
+void setFocusOrder(QWidget& form, const QStringList& controls);
+// The next or previous control that takes the focus, as Tab would move.
+void moveFocus(QWidget* from, bool forward);
+
+} // namespace zop::screens

@@ -1,1 +1,0 @@
-// The screen machinery arrives with the first screen.

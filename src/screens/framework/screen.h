@@ -1,0 +1,44 @@
+#pragma once
+
+#include "binding.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+namespace zop::screens {
+
+// A settings screen: a modal dialog that loads its controls when it opens.
+// It reloads after a window it opened closes only when that window stored
+// something shown here; never after an alert or a picker, so no typed value
+// is lost.
+class Screen : public QDialog {
+    Q_OBJECT
+public:
+    explicit Screen(QWidget* parent = nullptr);
+
+    // Every binding table of the screen, for the check that each bound
+    // control and field exists.
+    virtual std::vector<const Binder*> binders() const = 0;
+
+    // Reads the stored values into the controls (also run when first shown).
+    void reload();
+
+protected:
+    virtual void load() = 0;
+    void showEvent(QShowEvent* event) override;
+    // Shows a sub-screen modally; reload afterwards when it stores what this shows.
+    void openSubScreen(QDialog& sub, bool reloadAfter);
+
+private:
+    bool loaded_ = false;
+};
+
+// Every screen of the program, by class name, for the binding check.
+struct ScreenEntry {
+    const char* name;
+    std::function<std::unique_ptr<Screen>()> create;
+};
+const std::vector<ScreenEntry>& allScreens();
+
+} // namespace zop::screens
