@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zop {
+
+// The ANSI code page of the suite's Windows terminals, kept here so the files
+// read and written on Linux are byte for byte those of the Windows programs.
+QString fromWindows1252(const QByteArray& bytes);
+
+// Throws zop::Error naming the first character the code page cannot hold,
+// rather than writing a "?" in its place.
+QByteArray toWindows1252(const QString& text);
+
+} // namespace zop
