@@ -24,3 +24,21 @@ namespace zop {
 // an empty function restores the real source.
 void setLocalAddressSource(std::function<QString()> source);
 }
+
+class QHostAddress;
+
+namespace zop {
+// iplocal()'s rule over what the system reports: the host name's first IPv4
+// unless it is a loopback one (as on Debian), then the first IPv4 of the
+// interfaces that are up and not loopback, then the host name's loopback
+// address; "" when there is no IPv4 at all.
+QString pickLocalAddress(const QList<QHostAddress>& ofHostName,
+                         const QList<QHostAddress>& ofInterfaces);
+// Replaces the reverse lookup behind nomehost() (tests); an empty function
+// restores the system resolver. The lookup runs in its own thread.
+void setReverseLookup(std::function<QString(const QString& address)> lookup);
+// Bounds of baixaarquivo(): connect, longest silence, whole download (ms).
+// Defaults 5000, 5000, 10000, so a camera that never answers cannot freeze
+// the program.
+void setDownloadTimeouts(int connectMs, int readMs, int totalMs);
+}

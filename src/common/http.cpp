@@ -1,0 +1,196 @@
+#include "http.h"
+
+#include <QElapsedTimer>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+namespace zop {
+
+namespace {
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    QByteArray body;
+    QElapsedTimer sinceActivity; // invalid until the connection is made
+    curl_off_t sent = 0;
+    void touch() { sinceActivity.restart(); }
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* t = static_cast<Transfer*>(user);
+    t->body.append(data, qsizetype(size * count));
+    t->touch();
+    return size * count;
+}
+
+size_t onHeader(char*, size_t size, size_t count, void* user)
+{
+    static_cast<Transfer*>(user)->touch();
+    return size * count;
+}
+
+int onConnected(void* user, char*, char*, int, int)
+{
+    static_cast<Transfer*>(user)->touch();
+    return CURL_PREREQFUNC_OK;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow)
+{
+    // Sending the body counts as activity too.
+    auto* t = static_cast<Transfer*>(user);
+    if (ulnow != t->sent) {
+        t->sent = ulnow;
+        t->touch();
+    }
+    return 0;
+}
+
+bool hasHeader(const HttpRequest& r, QByteArrayView name)
+{
+    return std::any_of(r.headers.begin(), r.headers.end(),
+                       [&](const auto& h) { return h.first.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+// CURL and CURLM are both void, so each handle kind has its own deleter.
+struct EasyDeleter {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct MultiDeleter {
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+} // namespace
+
+HttpResponse httpExchange(const HttpRequest& request)
+{
+    HttpResponse response;
+    const QUrl url(request.url);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty()) {
+        response.error = QStringLiteral("Endereço recusado: \"%1\" não é um endereço http ou https.")
+                             .arg(request.url);
+        return response;
+    }
+
+    initCurlOnce();
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!easy || !multi) {
+        response.error = QStringLiteral("Não foi possível iniciar o cliente HTTP.");
+        return response;
+    }
+    CURL* c = easy.get();
+    Transfer transfer;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const QByteArray urlBytes = request.url.toUtf8();
+
+    curl_easy_setopt(c, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, long(request.maxRedirects));
+    curl_easy_setopt(c, CURLOPT_HTTP_VERSION,
+                     request.http10 ? long(CURL_HTTP_VERSION_1_0) : long(CURL_HTTP_VERSION_1_1));
+    // Never through a proxy taken from the environment: the peer is the one named.
+    curl_easy_setopt(c, CURLOPT_PROXY, "");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, request.connectTimeoutMs)));
+    if (request.totalTimeoutMs > 0)
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(request.totalTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, onConnected);
+    curl_easy_setopt(c, CURLOPT_PREREQDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    if (!request.userAgent.isEmpty() && !hasHeader(request, "User-Agent"))
+        curl_easy_setopt(c, CURLOPT_USERAGENT, request.userAgent.constData());
+
+    if (request.method == "GET") {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    } else if (request.method == "POST") {
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+    } else {
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.constData());
+    }
+
+    // The caller's headers in its order; libcurl's own Accept and Expect are
+    // dropped unless the caller names them.
+    curl_slist* list = nullptr;
+    for (const auto& [name, value] : request.headers)
+        list = curl_slist_append(list, (value.isEmpty() ? name + ';' : name + ": " + value).constData());
+    if (!hasHeader(request, "Accept"))
+        list = curl_slist_append(list, "Accept:");
+    if (!hasHeader(request, "Expect"))
+        list = curl_slist_append(list, "Expect:");
+    std::unique_ptr<curl_slist, ListDeleter> headers(list);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
+
+    curl_multi_add_handle(multi.get(), c);
+    bool silenceExceeded = false;
+    int running = 1;
+    while (running) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK)
+            break;
+        if (!running)
+            break;
+        int waitMs = 100;
+        if (request.readTimeoutMs > 0 && transfer.sinceActivity.isValid()) {
+            const qint64 left = request.readTimeoutMs - transfer.sinceActivity.elapsed();
+            if (left <= 0) {
+                silenceExceeded = true;
+                break;
+            }
+            waitMs = int(std::min<qint64>(waitMs, left));
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, waitMs, nullptr);
+    }
+
+    CURLcode result = CURLE_OK;
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi.get(), &queued))
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == c)
+            result = msg->data.result;
+    if (silenceExceeded)
+        result = CURLE_OPERATION_TIMEDOUT;
+    curl_multi_remove_handle(multi.get(), c);
+
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+    char* contentType = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+        response.contentType = contentType;
+    response.body = std::move(transfer.body);
+
+    if (silenceExceeded) {
+        response.error = QStringLiteral("Sem resposta em %1 ms.").arg(request.readTimeoutMs);
+    } else if (result != CURLE_OK) {
+        response.error = QString::fromUtf8(*errorBuffer ? errorBuffer : curl_easy_strerror(result));
+    } else if (response.status < 200 || response.status > 299) {
+        response.error = QStringLiteral("Resposta HTTP %1.").arg(response.status);
+    } else {
+        response.ok = true;
+    }
+    return response;
+}
+
+} // namespace zop
