@@ -77,7 +77,7 @@ QString textOf(QObject* o)
 void setTextOf(QObject* o, const QString& text)
 {
     if (auto* e = qobject_cast<QLineEdit*>(o))
-        e->setText(text);
+        showText(*e, text);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(o))
         p->setPlainText(text);
     else if (auto* t = qobject_cast<QTextEdit*>(o))
@@ -98,7 +98,88 @@ QAbstractButton* checkBox(QObject* o)
     return b;
 }
 
+QComboBox* list(QObject* o)
+{
+    auto* c = qobject_cast<QComboBox*>(o);
+    if (!c)
+        throw Error(QStringLiteral("O controle %1 não é uma lista").arg(o->objectName()));
+    return c;
+}
+
+// A stored position: "0" + text, except that a stored "no choice" (a
+// negative number, which "0" + text cannot read) gives no choice again.
+qint64 storedPosition(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('-'))) {
+        bool ok = false;
+        const qint64 n = t.toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    return wholeNumber(t);
+}
+
+const char* typedLimitProperty = "zopTypedLimit";
+
 } // namespace
+
+int chosenEntry(const QComboBox& list)
+{
+    const QString shown = list.currentText();
+    const int selected = list.currentIndex();
+    if (selected >= 0 && list.itemText(selected) == shown)
+        return selected;
+    for (int i = list.count() - 1; i >= 0; --i)
+        if (list.itemText(i).toUpper() == shown.toUpper())
+            return i;
+    return -1;
+}
+
+void chooseEntry(QComboBox& list, const QString& text)
+{
+    int found = -1;
+    for (int i = 0; i < list.count(); ++i)
+        if (list.itemText(i).toUpper() == text.toUpper())
+            found = i;
+    list.setCurrentIndex(found);
+    if (found < 0 && list.isEditable())
+        list.setEditText(QString());
+}
+
+QString linesText(const QString& plainText)
+{
+    if (plainText.isEmpty())
+        return {};
+    QString t = plainText;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (t.endsWith(QLatin1Char('\n')))
+        t.chop(1);
+    QString out;
+    for (const QString& line : t.split(QLatin1Char('\n')))
+        out += line + QLatin1String("\r\n");
+    return out;
+}
+
+QString plainFromLines(const QString& lines)
+{
+    QString t = lines;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (t.endsWith(QLatin1Char('\n')))
+        t.chop(1);
+    return t;
+}
+
+void showText(QLineEdit& edit, const QString& text)
+{
+    QVariant limit = edit.property(typedLimitProperty);
+    if (!limit.isValid()) {
+        limit = edit.maxLength();
+        edit.setProperty(typedLimitProperty, limit);
+    }
+    edit.setMaxLength(std::max(limit.toInt(), int(text.size())));
+    edit.setText(text);
+}
 
 qint64 wholeNumber(const QString& text)
 {
@@ -154,10 +235,16 @@ void Binder::load(const db::RecordSet& record) const
             checkBox(c)->setChecked(record.asBoolean(field));
             break;
         case Rule::Position:
-            setPosition(c, wholeNumber(record.fieldText(field)));
+            setPosition(c, storedPosition(record.fieldText(field)));
             break;
         case Rule::PositionPlus1:
-            setPosition(c, wholeNumber(record.fieldText(field)) - 1);
+            setPosition(c, storedPosition(record.fieldText(field)) - 1);
+            break;
+        case Rule::PositionMinus1:
+            setPosition(c, storedPosition(record.fieldText(field)) + 1);
+            break;
+        case Rule::ListEntry:
+            chooseEntry(*list(c), record.fieldText(field));
             break;
         case Rule::WholeNumber:
             setTextOf(c, QString::number(wholeNumber(record.fieldText(field))));
@@ -193,6 +280,15 @@ std::vector<PendingValue> Binder::collect() const
             case Rule::PositionPlus1:
                 v = positionOf(c) + 1;
                 break;
+            case Rule::PositionMinus1:
+                v = positionOf(c) - 1;
+                break;
+            case Rule::ListEntry: {
+                const QComboBox* l = list(c);
+                const int chosen = chosenEntry(*l);
+                v = db::valueFromText(chosen >= 0 ? l->itemText(chosen) : l->currentText(), *f);
+                break;
+            }
             case Rule::WholeNumber:
                 v = db::valueFromText(QString::number(wholeNumber(textOf(c))), *f);
                 break;
@@ -214,12 +310,21 @@ void Binder::apply(db::TableDataset& table, const std::vector<PendingValue>& val
         table.setValue(p.field, p.value);
 }
 
+void Binder::write(db::TableDataset& table, const std::vector<PendingValue>& values)
+{
+    table.edit();
+    try {
+        apply(table, values);
+        table.post();
+    } catch (...) {
+        table.cancel();
+        throw;
+    }
+}
+
 void Binder::save(db::TableDataset& table) const
 {
-    const auto values = collect();
-    table.edit();
-    apply(table, values);
-    table.post();
+    write(table, collect());
 }
 
 } // namespace zop::screens

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <vector>
 
+class QComboBox;
+class QLineEdit;
 class QObject;
 class QWidget;
 
@@ -22,8 +24,12 @@ enum class Rule {
     BoolByValue,   // check box checked by the boolean value (null: cleared)
     Position,      // list or radio group: item index = "0" + field text; saves the index (-1: none)
     PositionPlus1, // stored value = item index + 1 (0: none)
+    PositionMinus1, // stored value = item index - 1 (-2: none)
     WholeNumber,   // edit or spin box: "0" + field text read as a whole number
     Money,         // edit: formatavalor of the value; saves valortexto of the text
+    ListEntry,     // list filled by the screen: the last entry equal to the field's
+                   // text ignoring case is chosen (none: no choice); saves the
+                   // chosen entry's text, or the shown text when none is chosen
 };
 
 struct Binding {
@@ -51,8 +57,11 @@ public:
     std::vector<PendingValue> collect() const;
     // Sets collected values on a dataset already in edit mode.
     static void apply(db::TableDataset& table, const std::vector<PendingValue>& values);
-    // collect(), then edit, apply and post.
+    // collect(), then write().
     void save(db::TableDataset& table) const;
+    // Edit, apply and post. A refused post cancels the edit, so values that
+    // were never stored do not linger for the next reader or writer.
+    static void write(db::TableDataset& table, const std::vector<PendingValue>& values);
 
     const Bindings& bindings() const { return bindings_; }
     // Names of bound controls missing from the form and of fields missing
@@ -69,5 +78,21 @@ private:
 
 // Whole number of "0" followed by the text, as the screens read integers.
 qint64 wholeNumber(const QString& text);
+
+// The entry of a list that counts as chosen: the selected one while the
+// shown text is its text; otherwise the last entry equal to the shown text
+// ignoring case; -1 when none.
+int chosenEntry(const QComboBox& list);
+// Selects the last entry equal to the text ignoring case; none when no entry is.
+void chooseEntry(QComboBox& list, const QString& text);
+
+// A multi-line control's text as its lines, each followed by CR LF ("" when
+// empty), and the reverse for a text read from a file.
+QString linesText(const QString& plainText);
+QString plainFromLines(const QString& lines);
+
+// Puts a text into an edit whose maximum length limits typing only: a longer
+// stored text is shown whole instead of being cut.
+void showText(QLineEdit& edit, const QString& text);
 
 } // namespace zop::screens

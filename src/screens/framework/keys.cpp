@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace zop::screens {
@@ -23,6 +24,16 @@ public:
         control->installEventFilter(this);
         if (rules_.highlight)
             paint(control, inactiveBorder);
+        // Pasted and loaded texts are shown in capitals too, as typed ones are.
+        if (auto* edit = qobject_cast<QLineEdit*>(control); edit && rules_.upperCase)
+            connect(edit, &QLineEdit::textChanged, this, [edit](const QString& text) {
+                const QString upper = text.toUpper();
+                if (upper == text)
+                    return;
+                const int cursor = edit->cursorPosition();
+                edit->setText(upper);
+                edit->setCursorPosition(cursor);
+            });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override

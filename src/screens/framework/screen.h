@@ -27,6 +27,9 @@ public:
 protected:
     virtual void load() = 0;
     void showEvent(QShowEvent* event) override;
+    // Esc and Enter have only the actions a screen gives its controls: the
+    // dialog neither closes on Esc nor presses a default button on Enter.
+    void keyPressEvent(QKeyEvent* event) override;
     // Shows a sub-screen modally; reload afterwards when it stores what this shows.
     void openSubScreen(QDialog& sub, bool reloadAfter);
 
