@@ -109,6 +109,7 @@ void Tdm::addDerivedFields()
 
 bool Tdm::conectabd()
 {
+    lastConnectionError_.clear();
     try {
         dbdadosbd.close();
         tblpath.close();
@@ -120,7 +121,8 @@ bool Tdm::conectabd()
             connectSystemDatabase();
         dbdadosbd.ensureSchema(db::Scope::System);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        lastConnectionError_ = errorText(e);
         dbdadosbd.close();
         ui().beep();
         ui().alerta(connectionAlert, 0);

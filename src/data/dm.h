@@ -29,6 +29,8 @@ public:
     bool conectabd();
     // Whether the last conectabd chose the database server (else a folder).
     bool remoteMode() const { return remote_; }
+    // Why the last conectabd failed, for diagnostics; the operator sees only the alert.
+    QString lastConnectionError() const { return lastConnectionError_; }
 
     static QString localDatabaseFile() { return QStringLiteral("terminal.db"); }
     static QString systemDatabaseFile() { return QStringLiteral("sistema.db"); }
@@ -60,6 +62,7 @@ private:
     AppSettings settings_;
     QString creationError_;
     bool remote_ = false;
+    QString lastConnectionError_;
 };
 
 // The running program's data module (set while one exists).

@@ -1,0 +1,156 @@
+// configsistema-admin: prepares a new shop without any other program of the
+// suite: creates the system tables (in a data folder or on a PostgreSQL
+// server) and the first operator holding the right to open the settings.
+// Passwords are read from standard input, never from the command line.
+
+#include "common/errors.h"
+#include "data/database.h"
+#include "data/dm.h"
+#include "data/provisioning.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <cstdio>
+#include <iostream>
+
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+QTextStream& err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+// One line from standard input, without echo when it is a terminal.
+QString readSecret(const QString& prompt)
+{
+    std::string line;
+#ifdef Q_OS_UNIX
+    const bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        err() << prompt << Qt::flush;
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::getline(std::cin, line);
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        err() << Qt::endl;
+    }
+#else
+    err() << prompt << Qt::flush;
+    std::getline(std::cin, line);
+#endif
+    return QString::fromStdString(line).trimmed();
+}
+
+void createServerDatabase(const zop::db::ServerLocation& where)
+{
+    static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9_-]{1,63}$"));
+    if (!safeName.match(where.database).hasMatch())
+        throw zop::Error(QStringLiteral("Nome de banco inválido: %1").arg(where.database));
+    zop::db::Database admin(QStringLiteral("admin"));
+    auto maintenance = where;
+    maintenance.database = QStringLiteral("postgres");
+    admin.openPostgres(maintenance);
+    auto exists = admin.run(QStringLiteral("select 1 from pg_database where datname = ?"), {where.database});
+    if (!exists.next())
+        admin.run(QStringLiteral("CREATE DATABASE \"%1\"").arg(where.database)); // name checked above
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("configsistema-admin"));
+
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral(
+        "Cria o banco de dados do sistema e o primeiro operador (direito de acesso 6).\n"
+        "  pasta PASTA        banco de dados em uma pasta (arquitetura local)\n"
+        "  servidor           banco de dados em um servidor PostgreSQL\n"
+        "As senhas são lidas da entrada padrão: para o servidor, primeiro a senha do\n"
+        "usuário do servidor, depois a senha do operador."));
+    p.addHelpOption();
+    p.addPositionalArgument(QStringLiteral("modo"), QStringLiteral("pasta ou servidor"));
+    p.addPositionalArgument(QStringLiteral("PASTA"), QStringLiteral("a pasta do banco (modo pasta)"));
+    p.addOption({QStringLiteral("codigo"), QStringLiteral("Código do operador (maiúsculas, até 10)."), QStringLiteral("codigo")});
+    p.addOption({QStringLiteral("nome"), QStringLiteral("Nome do operador."), QStringLiteral("nome"), QStringLiteral("Administrador")});
+    p.addOption({QStringLiteral("host"), QStringLiteral("Servidor."), QStringLiteral("host"), QStringLiteral("127.0.0.1")});
+    p.addOption({QStringLiteral("porta"), QStringLiteral("Porta do servidor."), QStringLiteral("porta"), QStringLiteral("5432")});
+    p.addOption({QStringLiteral("usuario"), QStringLiteral("Usuário do servidor."), QStringLiteral("usuario")});
+    p.addOption({QStringLiteral("banco"), QStringLiteral("Banco no servidor (criado se faltar)."), QStringLiteral("banco"), QStringLiteral("tr71-k")});
+    p.addOption({QStringLiteral("terminal"),
+                 QStringLiteral("Também aponta este terminal (pasta de trabalho atual) para o banco criado.")});
+    p.process(app);
+
+    const QStringList args = p.positionalArguments();
+    const QString mode = args.value(0);
+    if ((mode != QLatin1String("pasta") && mode != QLatin1String("servidor")) || !p.isSet(QStringLiteral("codigo"))
+        || (mode == QLatin1String("pasta") && args.size() < 2)) {
+        p.showHelp(2);
+    }
+
+    try {
+        zop::db::Database system(QStringLiteral("sistema"));
+        zop::db::ServerLocation where;
+        QString folder;
+        if (mode == QLatin1String("pasta")) {
+            folder = QDir(args[1]).absolutePath();
+            if (!QDir().mkpath(folder))
+                throw zop::Error(QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
+            system.openSqlite(QDir(folder).filePath(zop::Tdm::systemDatabaseFile()));
+        } else {
+            where.host = p.value(QStringLiteral("host"));
+            where.port = p.value(QStringLiteral("porta")).toInt();
+            where.user = p.value(QStringLiteral("usuario"));
+            where.database = p.value(QStringLiteral("banco"));
+            where.password = readSecret(QStringLiteral("Senha do usuário do servidor: "));
+            createServerDatabase(where);
+            system.openPostgres(where);
+        }
+        const QString password = readSecret(QStringLiteral("Senha do operador: "));
+        const int number = zop::db::createFirstOperator(system, p.value(QStringLiteral("codigo")),
+                                                        p.value(QStringLiteral("nome")), password);
+        system.close();
+
+        if (p.isSet(QStringLiteral("terminal"))) {
+            zop::Tdm data(QDir::currentPath());
+            if (!data.creationError().isEmpty())
+                throw zop::Error(data.creationError());
+            auto& path = data.tblpath;
+            path.open();
+            path.edit();
+            const bool local = mode == QLatin1String("pasta");
+            path.setBoolean(QStringLiteral("local"), local);
+            if (local) {
+                path.setText(QStringLiteral("dados"), folder);
+            } else {
+                path.setText(QStringLiteral("ipserver"), where.host);
+                path.setText(QStringLiteral("hostserver"), where.host);
+                path.setText(QStringLiteral("portabanco"), QString::number(where.port));
+                path.setText(QStringLiteral("user"), where.user);
+                path.setText(QStringLiteral("pw"), where.password);
+                path.setText(QStringLiteral("banco"), where.database);
+            }
+            path.post();
+        }
+        QTextStream(stdout) << "Operador " << number << " criado com o direito de acesso 6." << Qt::endl;
+        return 0;
+    } catch (const std::exception& e) {
+        err() << zop::errorText(e) << Qt::endl;
+        return 1;
+    }
+}

@@ -1,0 +1,261 @@
+// The connection procedure: both modes, switching, and every way it fails.
+#include "common/errors.h"
+#include "support/scriptedui.h"
+#include "support/testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace zop;
+using namespace zop::test;
+
+namespace {
+
+const QString alertText = QStringLiteral("Não é possível conectar o BD !!");
+
+// Exactly one beep and one kind-0 connection alert.
+void verifyOneAlert(const ScriptedUi& ui)
+{
+    QCOMPARE(ui.beeps, 1);
+    QCOMPARE(ui.alerts.size(), 1);
+    QCOMPARE(ui.alerts[0].message, alertText);
+    QCOMPARE(ui.alerts[0].kind, 0);
+}
+
+} // namespace
+
+class TestConectabd : public QObject {
+    Q_OBJECT
+private slots:
+    void localFolderConnectsAndCreatesTheTables()
+    {
+        ScriptedUi ui;
+        TestTerminal t;
+        t.pointAtFolder(t.dataFolder());
+        QVERIFY(t.dm().conectabd());
+        QVERIFY(!t.dm().remoteMode());
+        QVERIFY(QFile::exists(QDir(t.dataFolder()).filePath(QStringLiteral("sistema.db"))));
+        const QStringList tables = t.dm().dbdadosbd.handle().tables();
+        for (const char* name : {"confignf", "sistema", "funcion", "acessos", "formas", "etiquetas", "etiq1", "etiq2"})
+            QVERIFY2(tables.contains(QLatin1String(name), Qt::CaseInsensitive), name);
+        // Twice in a row: the same result from a closed session.
+        t.dm().tblconfignf.open();
+        QVERIFY(t.dm().conectabd());
+        QVERIFY(!t.dm().tblconfignf.isOpen()); // reconnecting closed the system datasets
+        QVERIFY(ui.alerts.isEmpty());
+        QCOMPARE(ui.beeps, 0);
+    }
+
+    void serverConnects()
+    {
+        ScriptedUi ui;
+        TestTerminal t;
+        t.connectFresh(Engine::Postgres);
+        QVERIFY(t.dm().remoteMode());
+        QVERIFY(t.dm().dbdadosbd.isRemote());
+        QVERIFY(t.dm().conectabd());
+        QVERIFY(ui.alerts.isEmpty());
+    }
+
+    void switchesModeWithoutRestart()
+    {
+        ScriptedUi ui;
+        TestTerminal t;
+        t.connectFresh(Engine::Postgres);
+        t.dm().dbdadosbd.run(QStringLiteral("insert into formas (descricao) values ('SERVIDOR')"));
+        t.setPath({{QStringLiteral("local"), QStringLiteral("True")}, {QStringLiteral("dados"), t.dataFolder()}});
+        QVERIFY(t.dm().conectabd());
+        QVERIFY(!t.dm().remoteMode());
+        t.dm().qrformas.open();
+        QVERIFY(t.dm().qrformas.isEmpty()); // the folder's own database
+        t.setPath({{QStringLiteral("local"), QStringLiteral("False")}});
+        QVERIFY(t.dm().conectabd());
+        QVERIFY(t.dm().remoteMode());
+        t.dm().qrformas.open();
+        QCOMPARE(t.dm().qrformas.fieldText(QStringLiteral("descricao")), QStringLiteral("SERVIDOR"));
+    }
+
+    // An empty `local` means the server; without a usable port no server is
+    // contacted at all.
+    void badPortNeverReachesTheServer_data()
+    {
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QString>("port");
+        QTest::newRow("empty local, empty port") << "" << "";
+        QTest::newRow("non-numeric port") << "False" << "54a";
+        QTest::newRow("port out of range") << "False" << "70000";
+        QTest::newRow("blank port") << "False" << "  ";
+    }
+    void badPortNeverReachesTheServer()
+    {
+        QFETCH(QString, local);
+        QFETCH(QString, port);
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        ScriptedUi ui;
+        TestTerminal t;
+        t.setPath({{QStringLiteral("local"), local},
+                   {QStringLiteral("ipserver"), QStringLiteral("127.0.0.1")},
+                   {QStringLiteral("portabanco"), port},
+                   {QStringLiteral("dados"), t.dataFolder()}});
+        QVERIFY(!t.dm().conectabd());
+        QVERIFY(t.dm().remoteMode());
+        verifyOneAlert(ui);
+        QTest::qWait(50);
+        QVERIFY(!listener.hasPendingConnections());
+    }
+
+    void localFailures_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("fileContent");
+        QTest::newRow("empty folder name") << "" << QByteArray();
+        QTest::newRow("missing folder") << "missing/deeper" << QByteArray();
+        QTest::newRow("not a database") << "." << QByteArray("this is not a database file, just text. ").repeated(40);
+    }
+    void localFailures()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, fileContent);
+        ScriptedUi ui;
+        TestTerminal t;
+        QString dados;
+        if (!folder.isEmpty())
+            dados = QDir(t.dataFolder()).filePath(folder);
+        const QString dbFile = QDir(t.dataFolder()).filePath(QStringLiteral("sistema.db"));
+        if (!fileContent.isEmpty()) {
+            QFile f(dbFile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(fileContent);
+        }
+        t.setPath({{QStringLiteral("local"), QStringLiteral("True")}, {QStringLiteral("dados"), dados}});
+        QVERIFY(!t.dm().conectabd());
+        verifyOneAlert(ui);
+        QVERIFY(!t.dm().dbdadosbd.isOpen());
+        QVERIFY(!QDir(dados).exists(QStringLiteral("missing")));
+        if (!fileContent.isEmpty()) { // nothing written over it
+            QFile f(dbFile);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), fileContent);
+        }
+    }
+
+    void serverDownFailsPromptly()
+    {
+        // A port on loopback where nothing listens.
+        quint16 port;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+            port = probe.serverPort();
+        }
+        ScriptedUi ui;
+        TestTerminal t;
+        auto where = pgServer(QStringLiteral("postgres"));
+        where.port = port;
+        t.pointAtServer(where);
+        QVERIFY(!t.dm().conectabd());
+        verifyOneAlert(ui);
+        QVERIFY(ui.loginsProposed.isEmpty());
+    }
+
+    void missingServerDatabaseFails()
+    {
+        ScriptedUi ui;
+        TestTerminal t;
+        t.pointAtServer(pgServer(QStringLiteral("nao_existe_este_banco")));
+        QVERIFY(!t.dm().conectabd());
+        verifyOneAlert(ui);
+    }
+
+    void refusedLoginAsksAgainAndNeverStoresWhatWasTyped()
+    {
+        ScriptedUi ui;
+        TestTerminal t;
+        t.connectFresh(Engine::Postgres);
+        const auto good = pgServer(t.pgDatabase());
+        auto bad = good;
+        bad.password = QStringLiteral("errada");
+        t.pointAtServer(bad);
+
+        ui.loginAnswers.enqueue(DatabaseLogin{good.database, good.user, good.password});
+        QVERIFY(t.dm().conectabd());
+        QCOMPARE(ui.loginsProposed.size(), 1);
+        QCOMPARE(ui.loginsProposed[0].database, good.database);
+        QCOMPARE(ui.loginsProposed[0].user, good.user);
+        QVERIFY(ui.loginsProposed[0].password.isEmpty()); // the stored password is never shown
+        QVERIFY(ui.alerts.isEmpty());
+        t.dm().tblpath.close();
+        t.dm().tblpath.open();
+        QCOMPARE(t.dm().tblpath.fieldText(QStringLiteral("pw")), QStringLiteral("errada"));
+
+        // Cancelling the dialog fails the connection.
+        QVERIFY(!t.dm().conectabd());
+        QCOMPARE(ui.loginsProposed.size(), 2);
+        verifyOneAlert(ui);
+
+        // A wrong answer is offered again, then cancelled.
+        ui.alerts.clear();
+        ui.beeps = 0;
+        ui.loginAnswers.enqueue(DatabaseLogin{good.database, good.user, QStringLiteral("outra")});
+        QVERIFY(!t.dm().conectabd());
+        QCOMPARE(ui.loginsProposed.size(), 4);
+        verifyOneAlert(ui);
+    }
+
+    void lockedFileGivesAClearErrorAndStaysWhole()
+    {
+        ScriptedUi ui;
+        TestTerminal t;
+        t.connectFresh(Engine::Sqlite);
+        const QString file = QDir(t.dataFolder()).filePath(QStringLiteral("sistema.db"));
+        db::Database other(QStringLiteral("other_terminal"));
+        other.openSqlite(file);
+        other.run(QStringLiteral("BEGIN EXCLUSIVE"));
+        other.run(QStringLiteral("insert into formas (descricao) values ('OUTRO')"));
+
+        auto& cfg = t.dm().tblconfignf;
+        try {
+            cfg.open();
+            cfg.edit();
+            cfg.setText(QStringLiteral("serie"), QStringLiteral("1"));
+            cfg.post();
+            QFAIL("the write went through a locked file");
+        } catch (const Error& e) {
+            QVERIFY2(e.text().contains(QLatin1String("locked"), Qt::CaseInsensitive), qPrintable(e.text()));
+        }
+        other.run(QStringLiteral("COMMIT"));
+        QSqlQuery check = other.run(QStringLiteral("PRAGMA integrity_check"));
+        QVERIFY(check.next());
+        QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+        QSqlQuery rows = other.run(QStringLiteral("select count(*) from formas"));
+        QVERIFY(rows.next());
+        QCOMPARE(rows.value(0).toInt(), 1);
+    }
+
+    void filesAreTheOwnersOnly()
+    {
+        ScriptedUi ui;
+        TestTerminal t;
+        const QDir work(t.workingFolder());
+        for (const char* name : {"terminal.db", "configsistema.ini"}) {
+            const auto p = QFile::permissions(work.filePath(QLatin1String(name)));
+            QVERIFY2(p & QFile::ReadOwner && p & QFile::WriteOwner, name);
+            QVERIFY2(!(p & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)), name);
+        }
+        QVERIFY(work.exists(QStringLiteral("temp")));
+        // The built-in passwords are settings with their historic values.
+        QCOMPARE(t.dm().appSettings().tablePassword1(), QStringLiteral("wubqazt@80923661158"));
+        QCOMPARE(t.dm().appSettings().tablePassword2(), QStringLiteral("mrv@80923661158"));
+        QSettings ini(work.filePath(QStringLiteral("configsistema.ini")), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("senhas/tabela1")).toString(), QStringLiteral("wubqazt@80923661158"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConectabd)
+#include "test_conectabd.moc"

@@ -1,0 +1,135 @@
+#include "testdb.h"
+
+#include "common/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace zop::test {
+
+namespace {
+
+QString readFile(const QString& name)
+{
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("PostgreSQL test server not running (no %1): run the tests through ctest").arg(name));
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+void adminStatement(const QString& sql)
+{
+    const QString connection = QStringLiteral("zop_test_admin_") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        const auto s = pgServer();
+        db.setHostName(s.host);
+        db.setPort(s.port);
+        db.setUserName(s.user);
+        db.setPassword(s.password);
+        db.setDatabaseName(s.database);
+        if (!db.open())
+            throw Error(QStringLiteral("PostgreSQL test server: %1").arg(db.lastError().text()));
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            throw Error(QStringLiteral("PostgreSQL test server: %1").arg(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+} // namespace
+
+db::ServerLocation pgServer(const QString& database)
+{
+    const QString dir = qEnvironmentVariable("ZOP_TEST_PG_DIR");
+    if (dir.isEmpty())
+        throw Error(QStringLiteral("ZOP_TEST_PG_DIR is not set: run the tests through ctest"));
+    db::ServerLocation s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = readFile(dir + QStringLiteral("/port")).toInt();
+    s.user = QStringLiteral("zoptest");
+    s.password = readFile(dir + QStringLiteral("/password"));
+    s.database = database;
+    return s;
+}
+
+QString createPgDatabase()
+{
+    // Names are made here, never taken from outside.
+    const QString name = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
+    adminStatement(QStringLiteral("CREATE DATABASE %1").arg(name));
+    return name;
+}
+
+void dropPgDatabase(const QString& name)
+{
+    adminStatement(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
+QString engineName(Engine e)
+{
+    return e == Engine::Sqlite ? QStringLiteral("sqlite") : QStringLiteral("postgres");
+}
+
+TestTerminal::TestTerminal() : dm_(std::make_unique<Tdm>(work_.path()))
+{
+    if (!dm_->creationError().isEmpty())
+        throw Error(dm_->creationError());
+}
+
+TestTerminal::~TestTerminal()
+{
+    dm_.reset();
+    if (!pgDatabase_.isEmpty()) {
+        try {
+            dropPgDatabase(pgDatabase_);
+        } catch (...) {
+        }
+    }
+}
+
+void TestTerminal::setPath(const QList<QPair<QString, QString>>& fields)
+{
+    auto& t = dm_->tblpath;
+    t.close();
+    t.open();
+    t.edit();
+    for (const auto& [name, text] : fields)
+        t.setText(name, text);
+    t.post();
+}
+
+void TestTerminal::pointAtFolder(const QString& folder)
+{
+    QDir().mkpath(folder);
+    setPath({{QStringLiteral("local"), QStringLiteral("True")}, {QStringLiteral("dados"), folder}});
+}
+
+void TestTerminal::pointAtServer(const db::ServerLocation& where)
+{
+    setPath({{QStringLiteral("local"), QStringLiteral("False")},
+             {QStringLiteral("ipserver"), where.host},
+             {QStringLiteral("hostserver"), where.host},
+             {QStringLiteral("portabanco"), QString::number(where.port)},
+             {QStringLiteral("user"), where.user},
+             {QStringLiteral("pw"), where.password},
+             {QStringLiteral("banco"), where.database}});
+}
+
+void TestTerminal::connectFresh(Engine engine)
+{
+    if (engine == Engine::Sqlite) {
+        pointAtFolder(data_.path());
+    } else {
+        pgDatabase_ = createPgDatabase();
+        pointAtServer(pgServer(pgDatabase_));
+    }
+    if (!dm_->conectabd())
+        throw Error(QStringLiteral("conectabd failed on %1: %2").arg(engineName(engine), dm_->lastConnectionError()));
+}
+
+} // namespace zop::test

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "data/database.h"
+#include "data/dm.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace zop::test {
+
+enum class Engine { Sqlite, Postgres };
+
+// The throwaway PostgreSQL server that CTest starts on 127.0.0.1. Throws
+// zop::Error when it is not there: such a test fails, it never skips.
+db::ServerLocation pgServer(const QString& database = QStringLiteral("postgres"));
+// A new empty database on that server, with a unique name.
+QString createPgDatabase();
+void dropPgDatabase(const QString& name);
+
+// A terminal in a temporary working folder: the data module, and `path`
+// pointed at a system database on either engine.
+class TestTerminal {
+public:
+    TestTerminal();
+    ~TestTerminal();
+
+    QString workingFolder() const { return work_.path(); }
+    Tdm& dm() { return *dm_; }
+
+    // path.local = true, path.dados = folder (made when missing).
+    void pointAtFolder(const QString& folder);
+    // path.local = false and the server's address, port, user, password and database.
+    void pointAtServer(const db::ServerLocation& where);
+    // A fresh system database on the engine, path pointed at it, and conectabd() run.
+    // Throws when the connection fails.
+    void connectFresh(Engine engine);
+    QString dataFolder() const { return data_.path(); }
+    QString pgDatabase() const { return pgDatabase_; }
+
+    // Writes fields of `path` with plain field texts ("" leaves null).
+    void setPath(const QList<QPair<QString, QString>>& fields);
+
+private:
+    QTemporaryDir work_;
+    QTemporaryDir data_;
+    std::unique_ptr<Tdm> dm_;
+    QString pgDatabase_;
+};
+
+QString engineName(Engine e);
+
+} // namespace zop::test
