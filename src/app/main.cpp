@@ -1,12 +1,27 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/application.h"
+#include "app/dmacbr.h"
+#include "app/frmprinc.h"
+#include "app/qtuiservices.h"
+#include "common/uiservices.h"
+#include "common/workingfolder.h"
+#include "data/dm.h"
+
+#include <QDir>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    app.setApplicationDisplayName(QStringLiteral("Configuração do sistema"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Configuração do sistema"));
-    window.show();
+    zop::QtUiServices services; // outlives the application object
+    zop::setUi(&services);
+
+    zop::Application app(argc, argv);
+    zop::setWorkingFolder(QDir::currentPath());
+
+    zop::Tfrmprinc frmprinc;
+    zop::Tdm dm(zop::workingFolder());
+    if (!dm.creationError().isEmpty())
+        zop::ui().showError(dm.creationError());
+    zop::Tdmacbr dmacbr;
+
+    frmprinc.show();
     return app.exec();
 }

@@ -1,0 +1,33 @@
+#include "autoriza.h"
+
+#include "common/uiservices.h"
+#include "data/dm.h"
+#include "frmprinc.h"
+#include "frmsenha.h"
+
+namespace zop {
+
+bool autoriza(int acesso)
+{
+    Tfrmsenha form(mainWindow());
+    form.acesso = acesso;
+    ui().execModal(form);
+    if (Tfrmprinc* princ = frmprinc()) {
+        princ->quem = form.quem;
+        princ->nomequem = form.nomequem;
+    }
+    return form.autorizado;
+}
+
+bool guardaacesso(int acesso)
+{
+    if (!dm().conectabd())
+        return false;
+    if (autoriza(acesso))
+        return true;
+    ui().beep();
+    ui().alerta(QStringLiteral("Usuário não autorizado a realizar a operação !"), 0);
+    return false;
+}
+
+} // namespace zop

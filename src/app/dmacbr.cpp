@@ -1,0 +1,34 @@
+#include "dmacbr.h"
+
+#include "common/errors.h"
+
+#include <QFileDialog>
+
+namespace zop {
+
+namespace {
+Tdmacbr* instance = nullptr;
+}
+
+Tdmacbr& dmacbr()
+{
+    if (!instance)
+        throw Error(QStringLiteral("O módulo dmacbr não foi criado."));
+    return *instance;
+}
+
+Tdmacbr::Tdmacbr(QObject* parent) : QObject(parent), selecionarArquivoAbrir_(std::make_unique<QFileDialog>())
+{
+    selecionarArquivoAbrir_->setObjectName(QStringLiteral("Selecionar_arquivo_abrir"));
+    selecionarArquivoAbrir_->setFileMode(QFileDialog::ExistingFile);
+    selecionarArquivoAbrir_->setAcceptMode(QFileDialog::AcceptOpen);
+    instance = this;
+}
+
+Tdmacbr::~Tdmacbr()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+} // namespace zop

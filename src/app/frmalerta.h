@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class Tfrmalerta;
+}
+class QLabel;
+class QPushButton;
+
+namespace zop {
+
+// The modal alert: one message, acknowledged (kind 0) or answered yes/no
+// (kind 1 answers yes by default, kind 2 no). No close box.
+class Tfrmalerta : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrmalerta(QWidget* parent = nullptr);
+    ~Tfrmalerta() override;
+
+    bool confirma = false; // true only after btok
+    int qual = 0;          // kind, set before the form is shown
+
+    QLabel* lbalerta() const;
+    QPushButton* btok() const;
+    QPushButton* btcancela() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void applyKind();
+    void answer(bool yes);
+
+    std::unique_ptr<Ui::Tfrmalerta> ui_;
+};
+
+// Shows the alert modally and returns confirma.
+bool showAlert(const QString& message, int kind, QWidget* parent);
+
+} // namespace zop

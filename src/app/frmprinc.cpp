@@ -1,0 +1,152 @@
+#include "frmprinc.h"
+
+#include "autoriza.h"
+#include "common/guarded.h"
+#include "screenopeners.h"
+#include "version.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zop {
+
+namespace {
+
+Tfrmprinc* instance = nullptr;
+
+} // namespace
+
+const QList<MenuButton>& menuButtons()
+{
+    static const QList<MenuButton> buttons{
+        {"btdados", "&Banco de dados", false, openers::bancodedados},
+        {"btta", "Terminal de Atendimento e vendas", true, openers::terminal},
+        {"btnfce", "NFCe", true, openers::nfce},
+        {"btconfignfe", "NFe", true, openers::nfe},
+        {"btnfe", "Documentos fiscais eletrônicos", true, openers::documentosfiscais},
+        {"btetiquetadora", "Configurações Gerais", true, openers::configuracoesgerais},
+        {"btimpressoras", "Impressoras", true, openers::impressoras},
+        {"btnpix", "PIX e Pin-Pad", false, openers::pix},
+    };
+    return buttons;
+}
+
+Tfrmprinc* frmprinc()
+{
+    return instance;
+}
+
+QWidget* mainWindow()
+{
+    return instance;
+}
+
+Tfrmprinc::Tfrmprinc(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmprinc"));
+    instance = this;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->setSpacing(4);
+
+    auto* title = new QLabel(QStringLiteral("Configurações"), this);
+    title->setObjectName(QStringLiteral("lbtitulo"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setAutoFillBackground(true);
+    title->setStyleSheet(QStringLiteral("background-color: navy; color: white;"));
+    QFont titleFont = title->font();
+    titleFont.setPointSize(20);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setMinimumHeight(60);
+    layout->addWidget(title);
+
+    auto addButton = [&](const char* control, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(control));
+        b->setMinimumHeight(44);
+        b->setAutoDefault(false);
+        b->installEventFilter(this);
+        layout->addWidget(b);
+        return b;
+    };
+    for (const MenuButton& entry : menuButtons()) {
+        QPushButton* b = addButton(entry.control, QString::fromUtf8(entry.caption));
+        onClick(b, [entry] {
+            if (entry.guarded && !guardaacesso())
+                return;
+            entry.open();
+        });
+    }
+    QPushButton* btvolta = addButton("btvolta", QStringLiteral("ESC - Fechar"));
+    btvolta->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    connect(btvolta, &QPushButton::clicked, this, &QWidget::close);
+
+    setFixedSize(420, sizeHint().height());
+    setWindowTitle(versionCaption());
+}
+
+Tfrmprinc::~Tfrmprinc()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+QPushButton* Tfrmprinc::button(const QString& control) const
+{
+    return findChild<QPushButton*>(control, Qt::FindDirectChildrenOnly);
+}
+
+QString Tfrmprinc::versionCaption()
+{
+    return QStringLiteral("Configuração do sistema - v. %1.%2.%3.%4")
+        .arg(version::major)
+        .arg(version::minor)
+        .arg(version::patch)
+        .arg(version::build);
+}
+
+bool Tfrmprinc::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        setWindowTitle(versionCaption());
+    return QWidget::event(event);
+}
+
+bool Tfrmprinc::formKeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_Escape:
+        close();
+        return true;
+    case Qt::Key_Up:
+        focusNextPrevChild(false);
+        return true;
+    case Qt::Key_Down:
+        focusNextPrevChild(true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Tfrmprinc::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && formKeyDown(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void Tfrmprinc::keyPressEvent(QKeyEvent* event)
+{
+    if (!formKeyDown(event->key()))
+        QWidget::keyPressEvent(event);
+}
+
+} // namespace zop

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace zop {
+
+// One button of the main menu: its control, its caption, whether it runs
+// the guard (connection and operator) first, and what it opens.
+struct MenuButton {
+    const char* control;
+    const char* caption;
+    bool guarded;
+    void (*open)();
+};
+
+// The buttons, in their order on the menu ("ESC - Fechar" follows them).
+const QList<MenuButton>& menuButtons();
+
+// The main menu. Closing it ends the program.
+class Tfrmprinc : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfrmprinc(QWidget* parent = nullptr);
+    ~Tfrmprinc() override;
+
+    int quem = 0;     // operator of the last authorization dialog, 0 when refused
+    QString nomequem; // that operator's name, "" when refused
+
+    QPushButton* button(const QString& control) const;
+
+    // "Configuração do sistema - v. " and the program's four-part version.
+    static QString versionCaption();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool formKeyDown(int key);
+};
+
+// The main form while it exists (nullptr otherwise), and the window that
+// dialogs are centred on.
+Tfrmprinc* frmprinc();
+QWidget* mainWindow();
+
+} // namespace zop

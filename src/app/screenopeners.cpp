@@ -1,0 +1,22 @@
+#include "screenopeners.h"
+
+#include "common/uiservices.h"
+#include "frmprinc.h"
+
+// Each opener creates its screen over the main window and shows it through
+// ui().execModal. An empty opener belongs to a screen that is not built
+// yet: its button already runs its guard, and the screen is added here as
+//   void terminal() { Tfrmterminal form(mainWindow()); ui().execModal(form); }
+
+namespace zop::openers {
+
+void bancodedados() {}        // Tfrmbd
+void terminal() {}            // Tfrmterminal
+void nfce() {}                // Tfrmconfignfce
+void nfe() {}                 // Tfrmconfignfe
+void documentosfiscais() {}   // Tfrmconfnf
+void configuracoesgerais() {} // Tfrmetiquetadora
+void impressoras() {}         // Tfrmimpressoras
+void pix() {}                 // Tfrmconfigpix
+
+} // namespace zop::openers
