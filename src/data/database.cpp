@@ -120,6 +120,12 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values)
         throw Error(QStringLiteral("O banco de dados não está aberto."));
     QSqlQuery q(handle());
     q.setForwardOnly(true);
+    // PostgreSQL prepares only data statements; one without values runs as it is.
+    if (values.isEmpty()) {
+        if (!q.exec(sql))
+            throw Error(sqlErrorText(q.lastError()));
+        return q;
+    }
     if (!q.prepare(sql))
         throw Error(sqlErrorText(q.lastError()));
     for (const QVariant& v : values)
