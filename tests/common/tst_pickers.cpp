@@ -1,0 +1,381 @@
+#include "common/pickers.h"
+#include "common/pickers/frmbuscaimpressoras.h"
+#include "common/pickers/frmbuscapasta.h"
+#include "common/pickers/pickerdialogs.h"
+#include "common/printers.h"
+#include "common/workingfolder.h"
+#include "support/scriptedui.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+using zop::test::ScriptedUi;
+
+namespace {
+
+// Scripted answers from a dialog that, like a real one, moves the process's
+// current folder; it records what it was asked.
+class WanderingUi : public ScriptedUi {
+public:
+    QString wanderTo;
+    QStringList filters;
+
+    QString chooseFile(const QString& current, const QString& filter) override
+    {
+        filters << filter;
+        QDir::setCurrent(wanderTo);
+        return ScriptedUi::chooseFile(current, filter);
+    }
+    QString chooseFolder(const QString& current) override
+    {
+        QDir::setCurrent(wanderTo);
+        return ScriptedUi::chooseFolder(current);
+    }
+    QString choosePrinter() override
+    {
+        QDir::setCurrent(wanderTo);
+        return ScriptedUi::choosePrinter();
+    }
+};
+
+const QStringList printers = {"PDF", "LPT1:", "Laser Balcão", "Dupla::"};
+
+void installPrinters(const QString& defaultName = QStringLiteral("PDF"))
+{
+    zop::setPrinterSource({[] { return printers; }, [defaultName] { return defaultName; }});
+}
+
+template <class Form>
+Form& as(QDialog& dialog)
+{
+    auto* form = qobject_cast<Form*>(&dialog);
+    if (!form)
+        qFatal("unexpected dialog %s", dialog.metaObject()->className());
+    return *form;
+}
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+class TestPickers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fileAndImagePickers();
+    void folderPickerAnswers_data();
+    void folderPickerAnswers();
+    void printerPickerAnswers_data();
+    void printerPickerAnswers();
+
+    void folderFormLayout();
+    void folderFormOpensAtTheGivenFolder();
+    void folderFormButtonsAndKeys_data();
+    void folderFormButtonsAndKeys();
+
+    void printerFormListsAndSelectsTheCurrentPrinter();
+    void printerFormWithoutCurrentPrinterSelectsNothing();
+    void printerFormButtonsAndKeys_data();
+    void printerFormButtonsAndKeys();
+
+    void filePickerDialog();
+    void filePickerCancelKeepsTheName();
+    void nameFilters();
+
+private:
+    QTemporaryDir dir_;
+    QString start_;
+    QString elsewhere_;
+};
+
+void TestPickers::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QVERIFY(QDir(dir_.path()).mkpath("trabalho"));
+    QVERIFY(QDir(dir_.path()).mkpath("outra/sub"));
+    QFile file(dir_.filePath("outra/logo.bmp"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("BM");
+    file.close();
+    start_ = zop::workingFolder();
+    elsewhere_ = dir_.filePath("outra");
+}
+
+void TestPickers::init()
+{
+    zop::setWorkingFolder(dir_.filePath("trabalho"));
+    installPrinters();
+}
+
+void TestPickers::cleanup()
+{
+    zop::setPrinterSource({});
+    zop::setWorkingFolder(start_);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + " left open"));
+}
+
+void TestPickers::fileAndImagePickers()
+{
+    WanderingUi ui;
+    ui.wanderTo = elsewhere_;
+    const QString working = QDir::currentPath();
+
+    QCOMPARE(::buscaarquivo(QStringLiteral("c:\\cert\\atual.pfx")), QStringLiteral("c:\\cert\\atual.pfx"));
+    QCOMPARE(QDir::currentPath(), working);
+
+    ui.fileAnswers << dir_.filePath("outra/logo.bmp");
+    QCOMPARE(::buscaimagem(QStringLiteral("velho.bmp"), QStringLiteral("Imagens BMP|*.bmp|Imagens JPEG|*.jpg")),
+             dir_.filePath("outra/logo.bmp"));
+    QCOMPARE(QDir::currentPath(), working);
+    QCOMPARE(ui.filters, (QStringList{QString(), "Imagens BMP|*.bmp|Imagens JPEG|*.jpg"}));
+}
+
+void TestPickers::folderPickerAnswers_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("chosen") << QStringList{"/dados/novos"} << "/dados/novos";
+    QTest::newRow("ESC - Cancelar") << QStringList{""} << "";
+    QTest::newRow("close box") << QStringList{} << "/dados";
+}
+
+void TestPickers::folderPickerAnswers()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QString, result);
+    WanderingUi ui;
+    ui.wanderTo = elsewhere_;
+    for (const QString& a : answers)
+        ui.folderAnswers << a;
+    const QString working = QDir::currentPath();
+    QCOMPARE(::buscapasta(QStringLiteral("/dados")), result);
+    QCOMPARE(QDir::currentPath(), working);
+}
+
+void TestPickers::printerPickerAnswers_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("plain name") << "Laser Balcão" << "Laser Balcão";
+    QTest::newRow("trailing colon removed") << "LPT1:" << "LPT1";
+    QTest::newRow("only one colon removed") << "Dupla::" << "Dupla:";
+    QTest::newRow("backed out") << "" << "";
+}
+
+void TestPickers::printerPickerAnswers()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, result);
+    WanderingUi ui;
+    ui.wanderTo = elsewhere_;
+    ui.printerAnswers << answer;
+    zop::setCurrentPrinter(QStringLiteral("Laser Balcão"));
+    const QString working = QDir::currentPath();
+    QCOMPARE(::buscaimpressora(), result);
+    QCOMPARE(QDir::currentPath(), working);
+    QCOMPARE(::impressoraatual(), QStringLiteral("Laser Balcão")); // the current printer is back
+}
+
+void TestPickers::folderFormLayout()
+{
+    Tfrmbuscapasta form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Seleção de pasta"));
+    QCOMPARE(form.findChild<QPushButton*>("btok")->text(), QStringLiteral("&OK"));
+    QCOMPARE(form.findChild<QPushButton*>("btcancela")->text(), QStringLiteral("ESC - Cancelar"));
+    QVERIFY(form.findChild<QTreeView*>("selecao"));
+    QStringList labels;
+    for (auto* label : form.findChildren<QLabel*>())
+        labels << label->text();
+    QVERIFY(labels.contains(QStringLiteral("SELEÇÂO DE PASTA")));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+}
+
+// The tree opens at the folder given and lists folders only.
+void TestPickers::folderFormOpensAtTheGivenFolder()
+{
+    ScriptedUi ui;
+    QString shown;
+    QStringList children;
+    ui.modalHandlers << [&](QDialog& dialog) {
+        auto& form = as<Tfrmbuscapasta>(dialog);
+        shown = form.selectedFolder();
+        const QModelIndex outra = form.model()->index(elsewhere_);
+        form.selecao()->expand(outra);
+        QTRY_VERIFY(form.model()->rowCount(outra) > 0);
+        for (int row = 0; row < form.model()->rowCount(outra); ++row)
+            children << form.model()->index(row, 0, outra).data().toString();
+        form.btok()->click();
+    };
+    QCOMPARE(zop::runFolderPicker(ui, native(elsewhere_)), native(elsewhere_));
+    QCOMPARE(shown, native(elsewhere_));
+    QCOMPARE(children, QStringList{"sub"}); // logo.bmp is not listed
+}
+
+void TestPickers::folderFormButtonsAndKeys_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("result");
+    const QString sub = native(dir_.filePath("outra/sub"));
+    const QString given = native(elsewhere_);
+    QTest::newRow("&OK after choosing") << "ok" << sub;
+    QTest::newRow("Enter after choosing") << "enter" << sub;
+    QTest::newRow("ESC - Cancelar") << "cancel" << "";
+    QTest::newRow("Esc key") << "esc" << "";
+    QTest::newRow("close box") << "close" << given;
+}
+
+void TestPickers::folderFormButtonsAndKeys()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, result);
+    ScriptedUi ui;
+    const QString sub = dir_.filePath("outra/sub");
+    ui.modalHandlers << [&](QDialog& dialog) {
+        auto& form = as<Tfrmbuscapasta>(dialog);
+        form.selecao()->setCurrentIndex(form.model()->index(sub));
+        form.selecao()->setFocus();
+        if (action == u"ok")
+            form.btok()->click();
+        else if (action == u"enter")
+            QTest::keyClick(form.selecao(), Qt::Key_Return);
+        else if (action == u"cancel")
+            form.btcancela()->click();
+        else if (action == u"esc")
+            QTest::keyClick(form.selecao(), Qt::Key_Escape);
+        else
+            form.close();
+    };
+    QCOMPARE(zop::runFolderPicker(ui, native(elsewhere_)), result);
+    QCOMPARE(ui.modalTitles, QStringList{"Seleção de pasta"});
+}
+
+void TestPickers::printerFormListsAndSelectsTheCurrentPrinter()
+{
+    zop::setCurrentPrinter(QStringLiteral("LPT1:"));
+    Tfrmbuscaimpressoras form(zop::installedPrinters(), zop::currentPrinter());
+    QCOMPARE(form.windowTitle(), QStringLiteral("Impressoras"));
+    QCOMPARE(form.btok()->text(), QStringLiteral("ENTER - Ok"));
+    QCOMPARE(form.btvolta()->text(), QStringLiteral("ESC - Voltar"));
+    QStringList labels;
+    for (auto* label : form.findChildren<QLabel*>())
+        labels << label->text();
+    QVERIFY(labels.contains(QStringLiteral("Impressoras instaladas no computador")));
+    QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
+    QStringList listed;
+    for (int row = 0; row < form.portas()->count(); ++row)
+        listed << form.portas()->item(row)->text();
+    QCOMPARE(listed, printers);
+    QCOMPARE(form.selectedPrinter(), QStringLiteral("LPT1:"));
+}
+
+void TestPickers::printerFormWithoutCurrentPrinterSelectsNothing()
+{
+    installPrinters(QString()); // no default printer
+    ScriptedUi ui;
+    ui.modalHandlers << [](QDialog& dialog) {
+        auto& form = as<Tfrmbuscaimpressoras>(dialog);
+        QCOMPARE(form.portas()->selectedItems().size(), 0);
+        form.btok()->click();
+    };
+    QCOMPARE(zop::runPrinterPicker(ui), QString());
+}
+
+void TestPickers::printerFormButtonsAndKeys_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("ENTER - Ok keeps the current") << "ok" << "PDF";
+    QTest::newRow("Enter key after moving") << "down-enter" << "LPT1:";
+    QTest::newRow("double click") << "double" << "Laser Balcão";
+    QTest::newRow("ESC - Voltar") << "back" << "";
+    QTest::newRow("Esc key") << "esc" << "";
+}
+
+void TestPickers::printerFormButtonsAndKeys()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, result);
+    ScriptedUi ui;
+    ui.modalHandlers << [&](QDialog& dialog) {
+        auto& form = as<Tfrmbuscaimpressoras>(dialog);
+        QListWidget* list = form.portas();
+        list->setFocus();
+        if (action == u"ok") {
+            form.btok()->click();
+        } else if (action == u"down-enter") {
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+        } else if (action == u"double") {
+            const QRect rect = list->visualItemRect(list->item(2));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        } else if (action == u"back") {
+            form.btvolta()->click();
+        } else {
+            QTest::keyClick(list, Qt::Key_Escape);
+        }
+    };
+    QCOMPARE(zop::runPrinterPicker(ui), result);
+    QCOMPARE(ui.modalTitles, QStringList{"Impressoras"});
+}
+
+void TestPickers::filePickerDialog()
+{
+    ScriptedUi ui;
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList filters;
+    QString preselected;
+    ui.modalHandlers << [&](QDialog& d) {
+        auto& fd = static_cast<QFileDialog&>(d);
+        filters = fd.nameFilters();
+        preselected = fd.selectedFiles().value(0);
+        fd.selectFile(dir_.filePath("outra/logo.bmp"));
+        d.accept(); // QFileDialog::accept is protected, QDialog::accept public
+    };
+    const QString current = dir_.filePath("outra/logo.bmp");
+    QCOMPARE(zop::runFilePicker(ui, dialog, current, QStringLiteral("Imagens BMP|*.bmp|Imagens JPEG|*.jpg")),
+             native(current));
+    QCOMPARE(filters, (QStringList{"Imagens BMP (*.bmp)", "Imagens JPEG (*.jpg)"}));
+    QCOMPARE(native(preselected), native(current));
+    QVERIFY(dialog.isSizeGripEnabled());
+}
+
+void TestPickers::filePickerCancelKeepsTheName()
+{
+    ScriptedUi ui;
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ui.modalHandlers << [](QDialog& d) { d.reject(); };
+    QCOMPARE(zop::runFilePicker(ui, dialog, QStringLiteral("c:\\cert\\atual.pfx"), QString()),
+             QStringLiteral("c:\\cert\\atual.pfx"));
+}
+
+void TestPickers::nameFilters()
+{
+    QCOMPARE(zop::nameFilters(QStringLiteral("Imagens BMP|*.bmp|Imagens JPEG|*.jpg")),
+             (QStringList{"Imagens BMP (*.bmp)", "Imagens JPEG (*.jpg)"}));
+    QCOMPARE(zop::nameFilters(QStringLiteral("Certificados|*.pfx;*.p12")),
+             QStringList{"Certificados (*.pfx *.p12)"});
+    QCOMPARE(zop::nameFilters(QString()), QStringList());
+}
+
+QTEST_MAIN(TestPickers)
+#include "tst_pickers.moc"
