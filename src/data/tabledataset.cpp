@@ -205,6 +205,10 @@ void TableDataset::post()
         else
             newKey = q.lastInsertId();
         buffer_[0] = newKey.toInt();
+        // The table's own autoinc field is the key just assigned.
+        for (int c = 1; c < columns_.size(); ++c)
+            if (columns_[c].type == FieldType::AutoInc)
+                buffer_[c] = buffer_[0];
         rows_.append(buffer_);
         visible_.append(int(rows_.size() - 1));
         pos_ = int(visible_.size() - 1);

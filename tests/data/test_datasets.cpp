@@ -68,6 +68,7 @@ private slots:
         f.setText(QStringLiteral("nome"), hostile);
         f.setText(QStringLiteral("codenome"), QStringLiteral("X'Y"));
         f.post();
+        QCOMPARE(f.fieldText(QStringLiteral("codigo")), QStringLiteral("1")); // the key just assigned
         f.close();
         f.open();
         QVERIFY(f.locate(QStringLiteral("codenome"), QStringLiteral("X'Y")));
