@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark in bench/, printing their figures.
+# Builds and runs every benchmark in bench/, printing their figures. The
+# benchmarks that need a database server get the same throwaway PostgreSQL
+# server on 127.0.0.1 that the tests use.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 build=${BUILD_DIR:-$root/build}
+pgdir="$build/pgbench"
+"$root/scripts/pg-test-server.sh" start "$pgdir" 54339 >/dev/null
+trap '"$root/scripts/pg-test-server.sh" stop "$pgdir" >/dev/null' EXIT
+export ZOP_TEST_PG_DIR="$pgdir" QT_QPA_PLATFORM=offscreen
 for b in "$build"/bench/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
-  QT_QPA_PLATFORM=offscreen "$b"
+  "$b"
 done
