@@ -1,11 +1,15 @@
 // The list of screens, one line each, for the binding check.
 #include "framework/screen.h"
+#include "terminal/frmconfigtef.h"
+#include "terminal/frmterminal.h"
 
 namespace zop::screens {
 
 const std::vector<ScreenEntry>& allScreens()
 {
     static const std::vector<ScreenEntry> list{
+        {"Tfrmterminal", [] { return std::make_unique<Tfrmterminal>(); }},
+        {"Tfrmconfigtef", [] { return std::make_unique<Tfrmconfigtef>(); }},
     };
     return list;
 }

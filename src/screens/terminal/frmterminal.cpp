@@ -1,0 +1,188 @@
+#include "frmterminal.h"
+
+#include "ui_frmterminal.h"
+
+#include "common/errors.h"
+#include "common/guarded.h"
+#include "common/pickers.h"
+#include "common/textfiles.h"
+#include "common/uiservices.h"
+#include "data/dm.h"
+#include "data/fileexchange.h"
+#include "frmconfigtef.h"
+#include "screens/framework/keys.h"
+#include "terminalbindings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+
+namespace zop::screens {
+
+namespace {
+
+const QString paymentAlert = QStringLiteral("Falta informar as formas de pagamento !");
+
+// One record: no where clause, the switch is the whole shop's.
+const QString shopSwitchUpdate = QStringLiteral("update confignf set TA_Lancar_Turno_detalhado=?");
+const QString shopSwitchInsert = QStringLiteral("insert into confignf (TA_Lancar_Turno_detalhado) values (?)");
+
+// The documents folder on this computer, where the sales programs of this
+// terminal read the term texts whichever route the exchange takes.
+QString localDocumentsFolder()
+{
+    return QDir(pastadados()).filePath(QStringLiteral("documentos"));
+}
+
+void requireWritableFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        throw Error(QStringLiteral("A pasta %1 não existe.").arg(QDir::toNativeSeparators(folder)));
+    if (!info.isWritable())
+        throw Error(QStringLiteral("Sem permissão para gravar na pasta %1.").arg(QDir::toNativeSeparators(folder)));
+}
+
+// Runs one statement of the query qru and leaves its text cleared.
+int runQru(const QString& sql, const QVariant& value)
+{
+    auto& qru = dm().qru;
+    qru.setSql(sql);
+    qru.addBindValue(value);
+    try {
+        qru.prepare();
+        const int changed = qru.execute();
+        qru.unprepare();
+        qru.clearSql();
+        return changed;
+    } catch (...) {
+        qru.clearSql();
+        throw;
+    }
+}
+
+} // namespace
+
+Tfrmterminal::Tfrmterminal(QWidget* parent)
+    : Screen(parent),
+      ui_(std::make_unique<Ui::Tfrmterminal>()),
+      identifiersAndSwitches_(*this, db::tableDef(u"path"), terminal::identifiersAndSwitches),
+      tefFolder_(*this, db::tableDef(u"path"), terminal::tefFolder),
+      paymentLists_(*this, db::tableDef(u"path"), terminal::paymentLists),
+      shopSwitch_(*this, db::tableDef(u"confignf"), terminal::shopSwitch)
+{
+    ui_->setupUi(this);
+
+    KeyRules keys;
+    keys.highlight = true;
+    keys.navigate = true;
+    keys.swallow = enterEsc;
+    attachKeys(*this, terminal::terminalKeyedEdits, keys, ui_->btvolta);
+    setFocusOrder(*this, terminal::terminalFocusOrder);
+
+    onClick(ui_->btsalvar, [this] { save(); });
+    onClick(ui_->btvolta, [this] { reject(); });
+    onClick(ui_->btbuscapastatef, [this] { chooseTefFolder(); });
+    onClick(ui_->btnconfigtef, [this] { openTefSettings(); });
+}
+
+Tfrmterminal::~Tfrmterminal() = default;
+
+std::vector<const Binder*> Tfrmterminal::binders() const
+{
+    return {&identifiersAndSwitches_, &tefFolder_, &paymentLists_, &shopSwitch_};
+}
+
+void Tfrmterminal::load()
+{
+    auto& d = dm();
+    if (!d.tblpath.isOpen())
+        d.tblpath.open();
+
+    identifiersAndSwitches_.load(d.tblpath);
+
+    const QString documents = pastadocumentos();
+    for (const auto& term : terminal::termTexts)
+        findChild<QPlainTextEdit*>(QLatin1String(term.control))
+            ->setPlainText(plainFromLines(lerarquivotexto(documents, QLatin1String(term.fileName))));
+
+    tefFolder_.load(d.tblpath);
+    fillPaymentLists();
+    paymentLists_.load(d.tblpath);
+
+    // Reopened so that it shows the shop's current record.
+    d.tblconfignf.close();
+    d.tblconfignf.open();
+    shopSwitch_.load(d.tblconfignf);
+
+    ui_->edtid1->setFocus();
+}
+
+void Tfrmterminal::fillPaymentLists()
+{
+    auto& formas = dm().qrformas;
+    formas.close();
+    formas.open();
+    formas.first();
+    for (const auto& list : terminal::paymentEvents)
+        findChild<QComboBox*>(QLatin1String(list.control))->clear();
+    for (; !formas.eof(); formas.next()) {
+        const QString evento = formas.fieldText(QStringLiteral("evento"));
+        for (const auto& list : terminal::paymentEvents)
+            if (evento == QLatin1String(list.evento))
+                findChild<QComboBox*>(QLatin1String(list.control))
+                    ->addItem(formas.fieldText(QStringLiteral("descricao")));
+    }
+}
+
+void Tfrmterminal::save()
+{
+    for (const auto& list : terminal::paymentEvents)
+        if (chosenEntry(*findChild<QComboBox*>(QLatin1String(list.control))) < 0) {
+            ui().beep();
+            ui().alerta(paymentAlert, 0);
+            return;
+        }
+
+    // Everything that can fail is converted and checked before the first
+    // write, so a refused save writes nothing.
+    std::vector<PendingValue> pathValues;
+    for (const Binder* b : {&identifiersAndSwitches_, &tefFolder_, &paymentLists_}) {
+        auto values = b->collect();
+        pathValues.insert(pathValues.end(), values.begin(), values.end());
+    }
+    const bool shiftDetailed = ui_->cblctofechamento->isChecked();
+    QStringList texts;
+    for (const auto& term : terminal::termTexts)
+        texts << linesText(findChild<QPlainTextEdit*>(QLatin1String(term.control))->toPlainText());
+    const QString documents = pastadocumentos();
+    const QString localDocuments = localDocumentsFolder();
+    requireWritableFolder(localDocuments);
+
+    Binder::write(dm().tblpath, pathValues);
+
+    // A shop whose confignf has no record yet gets one, so the switch is not lost.
+    if (runQru(shopSwitchUpdate, shiftDetailed) == 0)
+        runQru(shopSwitchInsert, shiftDetailed);
+
+    // The exchange's results are not examined: the local copy follows anyway.
+    for (std::size_t i = 0; i < terminal::termTexts.size(); ++i)
+        gravararquivotexto(texts[int(i)], documents, QLatin1String(terminal::termTexts[i].fileName));
+    for (std::size_t i = 0; i < terminal::termTexts.size(); ++i)
+        gravatexto(texts[int(i)], QDir(localDocuments).filePath(QLatin1String(terminal::termTexts[i].fileName)));
+
+    accept();
+}
+
+void Tfrmterminal::chooseTefFolder()
+{
+    showText(*ui_->edtpastatef, buscapasta(ui_->edtpastatef->text()));
+}
+
+void Tfrmterminal::openTefSettings()
+{
+    Tfrmconfigtef tef(this);
+    openSubScreen(tef, true);
+}
+
+} // namespace zop::screens

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "screens/framework/screen.h"
+
+#include <memory>
+
+namespace Ui {
+class Tfrmterminal;
+}
+
+namespace zop::screens {
+
+// How this workstation sells as a counter or PDV terminal: the settings
+// record of `path`, the shop-wide shift switch of `confignf` and the two
+// term texts kept beside the system database.
+class Tfrmterminal : public Screen {
+    Q_OBJECT
+public:
+    explicit Tfrmterminal(QWidget* parent = nullptr);
+    ~Tfrmterminal() override;
+
+    std::vector<const Binder*> binders() const override;
+
+protected:
+    void load() override;
+
+private:
+    void fillPaymentLists();
+    void save();
+    void chooseTefFolder();
+    void openTefSettings();
+
+    std::unique_ptr<Ui::Tfrmterminal> ui_;
+    // `path`, split where the load reads something else in between.
+    Binder identifiersAndSwitches_;
+    Binder tefFolder_;
+    Binder paymentLists_;
+    // `confignf`.
+    Binder shopSwitch_;
+};
+
+} // namespace zop::screens

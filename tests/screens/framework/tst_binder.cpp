@@ -1,0 +1,428 @@
+// The binder loads and saves controls by a table, one rule per binding; the
+// record is a real `path` of a local database in a temporary folder.
+#include "common/errors.h"
+#include "data/dm.h"
+#include "support/scriptedui.h"
+#include "screens/framework/binding.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zop;
+using namespace zop::screens;
+
+Q_DECLARE_METATYPE(zop::screens::Rule)
+
+namespace {
+
+// A form holding one control of each kind, all named "c" apart from the kind.
+struct Form {
+    QWidget widget;
+    QLineEdit* edit = new QLineEdit(&widget);
+    QCheckBox* check = new QCheckBox(&widget);
+    QComboBox* combo = new QComboBox(&widget);
+    QComboBox* editableCombo = new QComboBox(&widget);
+    QGroupBox* radios = new QGroupBox(&widget);
+    QSpinBox* spin = new QSpinBox(&widget);
+    QPlainTextEdit* memo = new QPlainTextEdit(&widget);
+
+    Form()
+    {
+        edit->setObjectName("edit");
+        check->setObjectName("check");
+        combo->setObjectName("combo");
+        combo->addItems({"zero", "um", "dois", "três"});
+        editableCombo->setObjectName("editableCombo");
+        editableCombo->setEditable(true);
+        editableCombo->setInsertPolicy(QComboBox::NoInsert);
+        editableCombo->addItems({"Dinheiro", "CHEQUE", "cheque", "Cartão"});
+        radios->setObjectName("radios");
+        for (int i = 0; i < 3; ++i)
+            new QRadioButton(QString::number(i), radios);
+        spin->setObjectName("spin");
+        spin->setRange(-1000, 1000);
+        memo->setObjectName("memo");
+    }
+
+    // What the operator sees in a control, as one text.
+    QString state(const QString& name) const
+    {
+        QObject* o = widget.findChild<QObject*>(name);
+        if (auto* e = qobject_cast<QLineEdit*>(o))
+            return e->text();
+        if (auto* c = qobject_cast<QCheckBox*>(o))
+            return c->isChecked() ? "checked" : "cleared";
+        if (auto* c = qobject_cast<QComboBox*>(o))
+            return QString("%1:%2").arg(c->currentIndex()).arg(c->currentText());
+        if (auto* s = qobject_cast<QSpinBox*>(o))
+            return QString::number(s->value());
+        if (auto* m = qobject_cast<QPlainTextEdit*>(o))
+            return m->toPlainText();
+        QStringList checked;
+        const auto buttons = o->findChildren<QRadioButton*>();
+        for (int i = 0; i < buttons.size(); ++i)
+            if (buttons[i]->isChecked())
+                checked << QString::number(i);
+        return "radios:" + checked.join(",");
+    }
+
+    // Works a control as the operator would leave it, from the same kind of text.
+    void setState(const QString& name, const QString& s)
+    {
+        QObject* o = widget.findChild<QObject*>(name);
+        if (auto* e = qobject_cast<QLineEdit*>(o))
+            e->setText(s);
+        else if (auto* c = qobject_cast<QCheckBox*>(o))
+            c->setChecked(s == "checked");
+        else if (auto* c = qobject_cast<QComboBox*>(o)) {
+            const int colon = s.indexOf(':');
+            c->setCurrentIndex(s.left(colon).toInt());
+            if (c->isEditable())
+                c->setEditText(s.mid(colon + 1));
+        } else if (auto* sp = qobject_cast<QSpinBox*>(o))
+            sp->setValue(s.toInt());
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(o))
+            m->setPlainText(s);
+        else {
+            const auto buttons = o->findChildren<QRadioButton*>();
+            for (int i = 0; i < buttons.size(); ++i) {
+                buttons[i]->setAutoExclusive(false);
+                buttons[i]->setChecked(s == "radios:" + QString::number(i));
+                buttons[i]->setAutoExclusive(true);
+            }
+        }
+    }
+};
+
+} // namespace
+
+class TstBinder : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir work_;
+    std::unique_ptr<test::ScriptedUi> ui_;
+    std::unique_ptr<Tdm> dm_;
+
+    db::TableDataset& path() { return dm_->tblpath; }
+
+    // Stores one field of `path` from its text; "<null>" stores null.
+    void store(const QString& field, const QString& text)
+    {
+        path().edit();
+        if (text == "<null>")
+            path().setNull(field);
+        else
+            path().setText(field, text);
+        path().post();
+    }
+
+    QString stored(const QString& field)
+    {
+        path().close();
+        path().open();
+        return path().isNull(field) ? "<null>" : path().fieldText(field);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(work_.isValid());
+        ui_ = std::make_unique<test::ScriptedUi>();
+        dm_ = std::make_unique<Tdm>(work_.path());
+        QVERIFY2(dm_->creationError().isEmpty(), qPrintable(dm_->creationError()));
+        path().open();
+    }
+
+    void cleanupTestCase()
+    {
+        dm_.reset();
+        ui_.reset();
+    }
+
+    void load_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<Rule>("rule");
+        QTest::addColumn<QString>("storedText");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("text") << "edit" << "idpdv1" << Rule::Text << "CAIXA 01" << "CAIXA 01";
+        QTest::newRow("text null") << "edit" << "idpdv1" << Rule::Text << "<null>" << "";
+        QTest::newRow("text longer than typing limit shown whole")
+            << "edit" << "TEF_Pasta_Integrar" << Rule::Text << "/integracao/tef/pasta/muito/longa" << "/integracao/tef/pasta/muito/longa";
+        QTest::newRow("memo text") << "memo" << "TA_termo_cupom80mm_1" << Rule::Text << "linha" << "linha";
+
+        QTest::newRow("by text true") << "check" << "TA_prevenda" << Rule::BoolByText << "True" << "checked";
+        QTest::newRow("by text false") << "check" << "TA_prevenda" << Rule::BoolByText << "False" << "cleared";
+        QTest::newRow("by text null") << "check" << "TA_prevenda" << Rule::BoolByText << "<null>" << "cleared";
+        QTest::newRow("by text of a string TRUE") << "check" << "id" << Rule::BoolByText << "tRuE" << "checked";
+        QTest::newRow("by text of a string 1") << "check" << "id" << Rule::BoolByText << "1" << "cleared";
+        QTest::newRow("by value true") << "check" << "TA_infos_prod" << Rule::BoolByValue << "True" << "checked";
+        QTest::newRow("by value null") << "check" << "TA_infos_prod" << Rule::BoolByValue << "<null>" << "cleared";
+        QTest::newRow("by value of a string 1") << "check" << "id" << Rule::BoolByValue << "1" << "checked";
+
+        QTest::newRow("position null is first") << "combo" << "TA_formaoperacao" << Rule::Position << "<null>" << "0:zero";
+        QTest::newRow("position 2") << "combo" << "TA_formaoperacao" << Rule::Position << "2" << "2:dois";
+        QTest::newRow("position beyond the items") << "combo" << "TA_formaoperacao" << Rule::Position << "9" << "-1:";
+        QTest::newRow("position stored as none") << "combo" << "TA_formaoperacao" << Rule::Position << "-1" << "-1:";
+        QTest::newRow("radio position 1") << "radios" << "TA_formaoperacao" << Rule::Position << "1" << "radios:1";
+        QTest::newRow("radio position none") << "radios" << "TA_formaoperacao" << Rule::Position << "-1" << "radios:";
+
+        QTest::newRow("plus one null is none") << "combo" << "paygoqrcode" << Rule::PositionPlus1 << "<null>" << "-1:";
+        QTest::newRow("plus one 1 is first") << "combo" << "paygoqrcode" << Rule::PositionPlus1 << "1" << "0:zero";
+        QTest::newRow("plus one 4 is last") << "combo" << "paygoqrcode" << Rule::PositionPlus1 << "4" << "3:três";
+        QTest::newRow("minus one null is second") << "combo" << "NFCE_Modelo_de_DANFCE" << Rule::PositionMinus1 << "<null>" << "1:um";
+        QTest::newRow("minus one -1 is first") << "combo" << "NFCE_Modelo_de_DANFCE" << Rule::PositionMinus1 << "-1" << "0:zero";
+
+        QTest::newRow("whole number null") << "edit" << "NFCE_Avanco_Impressora_ESC_POS" << Rule::WholeNumber << "<null>" << "0";
+        QTest::newRow("whole number") << "edit" << "NFCE_Avanco_Impressora_ESC_POS" << Rule::WholeNumber << "12" << "12";
+        QTest::newRow("whole number in a spin box") << "spin" << "NFCE_Avanco_Impressora_ESC_POS" << Rule::WholeNumber << "7" << "7";
+
+        QTest::newRow("money") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Money << "1234,5" << "      1.234,50";
+        QTest::newRow("money null") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Money << "<null>" << "          0,00";
+
+        QTest::newRow("list entry, last equal ignoring case") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "Cheque" << "2:cheque";
+        QTest::newRow("list entry exact") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "cartão" << "3:Cartão";
+        QTest::newRow("list entry without match") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "PIX" << "-1:";
+        QTest::newRow("list entry null") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "<null>" << "-1:";
+    }
+
+    void load()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, field);
+        QFETCH(Rule, rule);
+        QFETCH(QString, storedText);
+        QFETCH(QString, shown);
+
+        store(field, storedText);
+        Form form;
+        form.setState(control, control == "check" ? (shown == "checked" ? "cleared" : "checked") : "junk");
+        const QByteArray c = control.toLatin1(), f = field.toLatin1();
+        Binder binder(form.widget, db::tableDef(u"path"), {{c.constData(), f.constData(), rule}});
+        binder.load(path());
+        QCOMPARE(form.state(control), shown);
+    }
+
+    void save_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<Rule>("rule");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("storedText");
+
+        QTest::newRow("text") << "edit" << "idpdv1" << Rule::Text << "CAIXA 01" << "CAIXA 01";
+        QTest::newRow("text cut to the field's width") << "edit" << "idpdv1" << Rule::Text << "12345678901234567890" << "123456789012345";
+        QTest::newRow("empty text") << "edit" << "idpdv1" << Rule::Text << "" << "";
+        QTest::newRow("checked") << "check" << "TA_prevenda" << Rule::BoolByText << "checked" << "True";
+        QTest::newRow("cleared") << "check" << "TA_prevenda" << Rule::BoolByText << "cleared" << "False";
+        QTest::newRow("by value cleared") << "check" << "TA_infos_prod" << Rule::BoolByValue << "cleared" << "False";
+        QTest::newRow("position") << "combo" << "TA_formaoperacao" << Rule::Position << "1:um" << "1";
+        QTest::newRow("position none") << "combo" << "TA_formaoperacao" << Rule::Position << "-1:" << "-1";
+        QTest::newRow("radio position") << "radios" << "TA_formaoperacao" << Rule::Position << "radios:2" << "2";
+        QTest::newRow("radio position none") << "radios" << "TA_formaoperacao" << Rule::Position << "radios:" << "-1";
+        QTest::newRow("plus one") << "combo" << "paygoqrcode" << Rule::PositionPlus1 << "3:três" << "4";
+        QTest::newRow("plus one none") << "combo" << "paygoqrcode" << Rule::PositionPlus1 << "-1:" << "0";
+        QTest::newRow("minus one first") << "combo" << "NFCE_Modelo_de_DANFCE" << Rule::PositionMinus1 << "0:zero" << "-1";
+        QTest::newRow("minus one") << "combo" << "NFCE_Modelo_de_DANFCE" << Rule::PositionMinus1 << "3:três" << "2";
+        QTest::newRow("whole number empty") << "edit" << "NFCE_Avanco_Impressora_ESC_POS" << Rule::WholeNumber << "" << "0";
+        QTest::newRow("whole number leading zeros") << "edit" << "NFCE_Avanco_Impressora_ESC_POS" << Rule::WholeNumber << "007" << "7";
+        QTest::newRow("whole number from a spin box") << "spin" << "NFCE_Avanco_Impressora_ESC_POS" << Rule::WholeNumber << "42" << "42";
+        QTest::newRow("money") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Money << "1.234,56" << "1234,56";
+        QTest::newRow("money empty") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Money << "" << "0";
+        QTest::newRow("list entry selected") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "0:Dinheiro" << "Dinheiro";
+        QTest::newRow("list entry typed in other case") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "-1:cartão" << "Cartão";
+        QTest::newRow("list entry typed over a selection") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "0:CHEQUE" << "cheque";
+        QTest::newRow("list entry typed, no entry") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "-1:Vale" << "Vale";
+    }
+
+    void save()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, field);
+        QFETCH(Rule, rule);
+        QFETCH(QString, state);
+        QFETCH(QString, storedText);
+
+        store(field, "<null>");
+        Form form;
+        form.setState(control, state);
+        const QByteArray c = control.toLatin1(), f = field.toLatin1();
+        Binder binder(form.widget, db::tableDef(u"path"), {{c.constData(), f.constData(), rule}});
+        binder.save(path());
+        QCOMPARE(stored(field), storedText);
+    }
+
+    // A value that cannot be converted stops the save before anything is
+    // written, and the error names the field.
+    void badValueWritesNothing_data()
+    {
+        QTest::addColumn<Rule>("rule");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("badText");
+        QTest::newRow("whole number") << Rule::WholeNumber << "NFCE_Avanco_Impressora_ESC_POS" << "12x";
+        QTest::newRow("money") << Rule::Money << "Pix_PSPMatera_MediatorFee" << "1,2,3";
+    }
+
+    void badValueWritesNothing()
+    {
+        QFETCH(Rule, rule);
+        QFETCH(QString, field);
+        QFETCH(QString, badText);
+        store("idpdv1", "ANTES");
+        Form form;
+        form.edit->setText("DEPOIS");
+        auto* bad = new QLineEdit(badText, &form.widget);
+        bad->setObjectName("bad");
+        const QByteArray f = field.toLatin1();
+        Binder binder(form.widget, db::tableDef(u"path"),
+                      {{"edit", "idpdv1", Rule::Text}, {"bad", f.constData(), rule}});
+        try {
+            binder.save(path());
+            QFAIL("a bad value was saved");
+        } catch (const Error& e) {
+            QVERIFY2(e.text().contains(field), qPrintable(e.text()));
+        }
+        QCOMPARE(path().state(), db::TableDataset::State::Browse);
+        QCOMPARE(stored("idpdv1"), QString("ANTES"));
+    }
+
+    // A refused post leaves the dataset out of edit mode, so the values that
+    // were never stored are neither shown nor posted by the next writer.
+    void refusedPostCancelsTheEdit()
+    {
+        store("idpdv1", "ANTES");
+        path().close();
+        path().open();
+        dm_->dbdados.run("delete from path");
+        Form form;
+        form.edit->setText("NUNCA");
+        Binder binder(form.widget, db::tableDef(u"path"), {{"edit", "idpdv1", Rule::Text}});
+        QVERIFY_THROWS_EXCEPTION(Error, binder.save(path()));
+        QCOMPARE(path().state(), db::TableDataset::State::Browse);
+        QCOMPARE(path().fieldText("idpdv1"), QString("ANTES"));
+        path().close();
+        path().open();
+        QVERIFY(path().isEmpty());
+    }
+
+    void problemsNameMissingControlsAndFields()
+    {
+        Form form;
+        Binder binder(form.widget, db::tableDef(u"path"),
+                      {{"edit", "idpdv1", Rule::Text},
+                       {"nocontrol", "idpdv2", Rule::Text},
+                       {"check", "nofield", Rule::BoolByText},
+                       {"combo", "desc_impressora_ta", Rule::Text}});
+        QCOMPARE(binder.problems(),
+                 QStringList({"control nocontrol", "field path.nofield", "field path.desc_impressora_ta"}));
+    }
+
+    void buttonGroupIsARadioGroup()
+    {
+        store("TA_formaoperacao", "1");
+        QWidget form;
+        auto* group = new QButtonGroup(&form);
+        group->setObjectName("grupo");
+        for (int i = 0; i < 3; ++i)
+            group->addButton(new QRadioButton(&form));
+        Binder binder(form, db::tableDef(u"path"), {{"grupo", "TA_formaoperacao", Rule::Position}});
+        QVERIFY(binder.problems().isEmpty());
+        binder.load(path());
+        QCOMPARE(group->checkedId(), group->id(group->buttons().at(1)));
+        group->buttons().at(2)->setChecked(true);
+        binder.save(path());
+        QCOMPARE(stored("TA_formaoperacao"), QString("2"));
+    }
+
+    void linesOfAMultiLineText_data()
+    {
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("one line") << "a" << "a\r\n";
+        QTest::newRow("two lines") << "a\nb" << "a\r\nb\r\n";
+        QTest::newRow("blank line kept") << "a\n\nb" << "a\r\n\r\nb\r\n";
+        QTest::newRow("last break not doubled") << "a\n" << "a\r\n";
+    }
+
+    void linesOfAMultiLineText()
+    {
+        QFETCH(QString, plain);
+        QFETCH(QString, lines);
+        QCOMPARE(linesText(plain), lines);
+        // A file's text shown and saved again comes back unchanged.
+        QCOMPARE(linesText(plainFromLines(lines)), lines);
+    }
+
+    void chosenEntryOfAList_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("selection shown") << 0 << "Dinheiro" << 0;
+        QTest::newRow("typed equal to another") << 0 << "Cartão" << 3;
+        QTest::newRow("typed ignoring case, last wins") << -1 << "Cheque" << 2;
+        QTest::newRow("typed, no entry") << 0 << "Vale" << -1;
+        QTest::newRow("nothing") << -1 << "" << -1;
+    }
+
+    void chosenEntryOfAList()
+    {
+        QFETCH(int, selected);
+        QFETCH(QString, typed);
+        QFETCH(int, chosen);
+        Form form;
+        form.editableCombo->setCurrentIndex(selected);
+        form.editableCombo->setEditText(typed);
+        QCOMPARE(chosenEntry(*form.editableCombo), chosen);
+    }
+
+    void showTextKeepsTheTypingLimit()
+    {
+        QLineEdit edit;
+        edit.setMaxLength(5);
+        showText(edit, "1234567890");
+        QCOMPARE(edit.text(), QString("1234567890"));
+        showText(edit, "12");
+        QCOMPARE(edit.maxLength(), 5);
+        edit.setText("123456789");
+        QCOMPARE(edit.text(), QString("12345"));
+    }
+
+    void wholeNumberReadsZeroInFront_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("empty") << "" << qint64(0) << true;
+        QTest::newRow("digits") << "0042" << qint64(42) << true;
+        QTest::newRow("blanks around") << " 7 " << qint64(7) << true;
+        QTest::newRow("sign cannot follow the zero") << "-1" << qint64(0) << false;
+        QTest::newRow("letters") << "1a" << qint64(0) << false;
+    }
+
+    void wholeNumberReadsZeroInFront()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, number);
+        QFETCH(bool, valid);
+        if (valid)
+            QCOMPARE(wholeNumber(text), number);
+        else
+            QVERIFY_THROWS_EXCEPTION(Error, wholeNumber(text));
+    }
+};
+
+QTEST_MAIN(TstBinder)
+#include "tst_binder.moc"

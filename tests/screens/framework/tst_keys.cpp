@@ -1,0 +1,275 @@
+// Key behaviours attached to listed controls, and the focus order, worked
+// with real key events on a shown, active window.
+#include "common/errors.h"
+#include "support/scriptedui.h"
+#include "screens/framework/keys.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace zop;
+using namespace zop::screens;
+
+namespace {
+
+const QColor inactiveBorder(0xF4, 0xF7, 0xFC);
+
+// Four edits a..d, a check box and a leave button, shown and active.
+struct Form {
+    QWidget widget;
+    QLineEdit* a;
+    QLineEdit* b;
+    QLineEdit* c;
+    QLineEdit* d;
+    QCheckBox* check;
+    QPushButton* leave;
+
+    Form()
+    {
+        auto* layout = new QVBoxLayout(&widget);
+        for (auto [edit, name] : {std::pair{&a, "a"}, {&b, "b"}, {&c, "c"}, {&d, "d"}}) {
+            *edit = new QLineEdit(&widget);
+            (*edit)->setObjectName(name);
+            layout->addWidget(*edit);
+        }
+        check = new QCheckBox("marca", &widget);
+        check->setObjectName("check");
+        layout->addWidget(check);
+        leave = new QPushButton("ESC - Cancelar", &widget);
+        leave->setObjectName("leave");
+        layout->addWidget(leave);
+    }
+
+    bool show()
+    {
+        widget.show();
+        widget.activateWindow();
+        return QTest::qWaitForWindowActive(&widget);
+    }
+};
+
+QColor base(const QWidget* w)
+{
+    return w->palette().color(QPalette::Base);
+}
+
+} // namespace
+
+class TstKeys : public QObject {
+    Q_OBJECT
+
+    test::ScriptedUi ui_;
+
+private slots:
+    void highlightFollowsTheFocus()
+    {
+        Form f;
+        KeyRules rules;
+        rules.highlight = true;
+        attachKeys(f.widget, {"a", "b"}, rules);
+        QVERIFY(f.show());
+        f.a->setFocus();
+        QTRY_VERIFY(f.a->hasFocus());
+        QCOMPARE(base(f.a), QPalette().color(QPalette::Base));
+        QCOMPARE(base(f.b), inactiveBorder);
+        f.b->setFocus();
+        QTRY_VERIFY(f.b->hasFocus());
+        QCOMPARE(base(f.a), inactiveBorder);
+        QCOMPARE(base(f.b), QPalette().color(QPalette::Base));
+        // A control not listed keeps its colours.
+        QCOMPARE(base(f.c), QPalette().color(QPalette::Base));
+    }
+
+    void navigationKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("enter") << int(Qt::Key_Return) << "b" << "c";
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << "b" << "c";
+        QTest::newRow("down") << int(Qt::Key_Down) << "b" << "c";
+        QTest::newRow("up") << int(Qt::Key_Up) << "b" << "a";
+        QTest::newRow("enter skips a disabled control") << int(Qt::Key_Return) << "a" << "c";
+        QTest::newRow("enter reaches a control without keys") << int(Qt::Key_Return) << "c" << "d";
+    }
+
+    void navigationKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        Form f;
+        KeyRules rules;
+        rules.navigate = true;
+        rules.swallow = enterEsc;
+        attachKeys(f.widget, {"a", "b", "c"}, rules, f.leave);
+        if (QTest::currentDataTag() == QByteArray("enter skips a disabled control"))
+            f.b->setEnabled(false);
+        QVERIFY(f.show());
+        auto* start = f.widget.findChild<QLineEdit*>(from);
+        start->setFocus();
+        QTRY_VERIFY(start->hasFocus());
+        start->setText("x");
+        QTest::keyClick(start, Qt::Key(key));
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), to);
+        QCOMPARE(start->text(), QString("x"));
+    }
+
+    void escActsAsTheLeaveButton()
+    {
+        Form f;
+        KeyRules rules;
+        rules.navigate = true;
+        attachKeys(f.widget, {"a"}, rules, f.leave);
+        QSignalSpy clicked(f.leave, &QPushButton::clicked);
+        QVERIFY(f.show());
+        f.a->setFocus();
+        QTest::keyClick(f.a, Qt::Key_Escape);
+        QCOMPARE(clicked.count(), 1);
+        // A control without the keys does not leave.
+        QTest::keyClick(f.b, Qt::Key_Escape);
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void typedCharacters_data()
+    {
+        QTest::addColumn<QString>("swallow");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<bool>("upper");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("nothing swallowed") << "" << int(CharFilter::None) << false << "a'b\"c" << "a'b\"c";
+        QTest::newRow("enter and esc only") << enterEsc << int(CharFilter::None) << false << "a'b\"c" << "a'b\"c";
+        QTest::newRow("single quote") << enterEscQuote << int(CharFilter::None) << false << "a'b\"c" << "ab\"c";
+        QTest::newRow("double quote") << enterEscDoubleQuote << int(CharFilter::None) << false << "a'b\"c" << "a'bc";
+        QTest::newRow("digits") << "" << int(CharFilter::Digits) << false << "1a2,-3.4 5" << "12345";
+        QTest::newRow("decimal") << "" << int(CharFilter::Decimal) << false << "1a2,-3.4 5" << "12,-345";
+        QTest::newRow("upper case") << "" << int(CharFilter::None) << true << "com1 ab" << "COM1 AB";
+        QTest::newRow("upper case with quote swallowed") << enterEscQuote << int(CharFilter::None) << true << "a'b" << "AB";
+    }
+
+    void typedCharacters()
+    {
+        QFETCH(QString, swallow);
+        QFETCH(int, filter);
+        QFETCH(bool, upper);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        Form f;
+        KeyRules rules;
+        rules.swallow = swallow;
+        rules.filter = CharFilter(filter);
+        rules.upperCase = upper;
+        attachKeys(f.widget, {"a"}, rules);
+        QVERIFY(f.show());
+        f.a->setFocus();
+        QTest::keyClicks(f.a, typed);
+        QCOMPARE(f.a->text(), shown);
+    }
+
+    void swallowedEnterAndEscDoNothing()
+    {
+        Form f;
+        KeyRules rules;
+        rules.swallow = enterEsc;
+        attachKeys(f.widget, {"a"}, rules, f.leave);
+        QSignalSpy clicked(f.leave, &QPushButton::clicked);
+        QSignalSpy returned(f.a, &QLineEdit::returnPressed);
+        QVERIFY(f.show());
+        f.a->setFocus();
+        QTRY_VERIFY(f.a->hasFocus());
+        QTest::keyClick(f.a, Qt::Key_Return);
+        QTest::keyClick(f.a, Qt::Key_Escape);
+        QVERIFY(f.a->hasFocus());
+        QCOMPARE(returned.count(), 0);
+        QCOMPARE(clicked.count(), 0);
+    }
+
+    void backspacePassesTheDigitFilter()
+    {
+        Form f;
+        KeyRules rules;
+        rules.filter = CharFilter::Digits;
+        attachKeys(f.widget, {"a"}, rules);
+        QVERIFY(f.show());
+        f.a->setFocus();
+        QTest::keyClicks(f.a, "123");
+        QTest::keyClick(f.a, Qt::Key_Backspace);
+        QCOMPARE(f.a->text(), QString("12"));
+    }
+
+    void upperCaseAlsoForPastedAndLoadedText()
+    {
+        Form f;
+        KeyRules rules;
+        rules.upperCase = true;
+        attachKeys(f.widget, {"a"}, rules);
+        f.a->setText("com3");
+        QCOMPARE(f.a->text(), QString("COM3"));
+        f.a->setCursorPosition(1);
+        f.a->insert("x");
+        QCOMPARE(f.a->text(), QString("CXOM3"));
+        QCOMPARE(f.a->cursorPosition(), 2);
+    }
+
+    void functionKeyRunsItsAction()
+    {
+        Form f;
+        KeyRules rules;
+        rules.navigate = true;
+        rules.functionKeys.push_back({Qt::Key_F3, [&f] { f.check->toggle(); }});
+        rules.functionKeys.push_back({Qt::Key_F4, [] { throw Error("falhou"); }});
+        attachKeys(f.widget, {"a"}, rules, f.leave);
+        QVERIFY(f.show());
+        f.a->setFocus();
+        QTRY_VERIFY(f.a->hasFocus());
+        QTest::keyClick(f.a, Qt::Key_F3);
+        QVERIFY(f.check->isChecked());
+        QVERIFY(f.a->hasFocus());
+        QTest::keyClick(f.a, Qt::Key_F3);
+        QVERIFY(!f.check->isChecked());
+        // A failing action reaches the error window; the form stays usable.
+        QTest::keyClick(f.a, Qt::Key_F4);
+        QCOMPARE(ui_.errors.value(0), QString("falhou"));
+    }
+
+    void focusOrderFromAList()
+    {
+        Form f;
+        setFocusOrder(f.widget, {"d", "a", "c", "b"});
+        KeyRules rules;
+        rules.navigate = true;
+        attachKeys(f.widget, {"a", "b", "c", "d"}, rules);
+        QVERIFY(f.show());
+        f.d->setFocus();
+        QTRY_VERIFY(f.d->hasFocus());
+        QStringList visited{"d"};
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, QStringList({"d", "a", "c", "b"}));
+        // Tab follows the same order.
+        f.a->setFocus();
+        QTest::keyClick(f.a, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QString("c"));
+        // Up goes back along it.
+        QTest::keyClick(f.c, Qt::Key_Up);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QString("a"));
+    }
+
+    void unknownControlsAreRefused()
+    {
+        Form f;
+        QVERIFY_THROWS_EXCEPTION(Error, attachKeys(f.widget, {"a", "nada"}, KeyRules{}));
+        QVERIFY_THROWS_EXCEPTION(Error, setFocusOrder(f.widget, {"a", "nada"}));
+    }
+};
+
+QTEST_MAIN(TstKeys)
+#include "tst_keys.moc"
