@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Text files of the suite kept beside the system database: read and written
@@ -13,7 +14,29 @@ QString pastadados();
 QString pastadocumentos();
 // The file's whole text; "" when it cannot be had.
 QString lerarquivotexto(const QString& folder, const QString& fileName);
-// Whether the file was written.
+// Whether the file was written. A text the file service cannot take whole
+// is not sent: the operator is told and the result is false.
 bool gravararquivotexto(const QString& text, const QString& folder, const QString& fileName);
 // One request document to the file service; its reply document.
 QString enviaservidor(const QString& request);
+
+namespace zop::fileservice {
+
+inline constexpr int port = 12003;
+inline const QString failureReply = QStringLiteral("<zop><resp><status>FALHA</status></resp></zop>");
+
+QString readRequest(const QString& folder, const QString& fileName);
+QString writeRequest(const QString& text, const QString& folder, const QString& fileName);
+
+// The document as it travels: after the first "=" percent-encoded (UTF-8),
+// trimmed, and 7-bit (anything above 127 left becomes "?").
+QByteArray formBody(const QString& document);
+// The first character that formBody() would turn into "?"; null when none.
+QChar lostCharacter(const QString& document);
+
+// A reply body decoded by the charset of its Content-Type (ISO-8859-1 without one).
+QString decodeReply(const QByteArray& body, const QByteArray& contentType);
+// The texto of a reply; a text that itself holds "</texto>" comes back whole.
+QString replyText(const QString& reply);
+
+} // namespace zop::fileservice

@@ -1,0 +1,262 @@
+// The shared text file exchange on both routes: the local data folder, and
+// the file service (a real HTTP peer on a loopback address) when the system
+// database is on the server.
+#include "common/errors.h"
+#include "data/fileexchange.h"
+#include "support/fileservice/fileservice.h"
+#include "support/scriptedui.h"
+#include "support/testdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace zop;
+using namespace zop::test;
+
+namespace {
+
+const QString termo = QStringLiteral("termo.txt");
+
+// Each case its own address, so programs that run at once never meet.
+QString serviceAddress(int n)
+{
+    return QStringLiteral("127.0.0.%1").arg(20 + n);
+}
+
+// A terminal connected to the test server, whose file service is at `address`.
+struct RemoteTerminal {
+    explicit RemoteTerminal(const QString& address)
+    {
+        t.connectFresh(Engine::Postgres);
+        t.setPath({{QStringLiteral("hostserver"), address}, {QStringLiteral("dados"), QStringLiteral("c:\\zop\\dados")}});
+    }
+    TestTerminal t;
+};
+
+} // namespace
+
+class TestFileExchange : public QObject {
+    Q_OBJECT
+private slots:
+    void remoteWriteAndReadTravelExactly()
+    {
+        ScriptedUi ui;
+        FileService service(serviceAddress(1));
+        QVERIFY(service.listening());
+        RemoteTerminal r(service.address());
+        QVERIFY(dm().remoteMode());
+        QCOMPARE(pastadocumentos(), QStringLiteral("c:\\zop\\dados\\documentos"));
+
+        const QString text = QStringLiteral("Linha 1\r\nLinha <2> & 50% [x]\r\n");
+        QVERIFY(gravararquivotexto(text, pastadocumentos(), termo));
+        QCOMPARE(service.fileText(QStringLiteral("c:\\zop\\dados\\documentos"), termo), text);
+        QCOMPARE(lerarquivotexto(pastadocumentos(), termo), text);
+
+        const QList<QByteArray> requests = service.requests();
+        QCOMPARE(requests.size(), 2);
+        const QByteArray expectedWrite =
+            "<zop><req><tpreq>ENVIO</tpreq><pasta>c:\\zop\\dados\\documentos</pasta><arquivo>termo.txt</arquivo>"
+            "<texto>Linha 1\r\nLinha <2> & 50% [x]\r\n</texto></req></zop>";
+        const QByteArray expectedRead =
+            "<zop><req><tpreq>RECTXT</tpreq><pasta>c:\\zop\\dados\\documentos</pasta><arquivo>termo.txt</arquivo>"
+            "</req></zop>";
+        QCOMPARE(FileService::body(requests[0]), expectedWrite);
+        QCOMPARE(FileService::body(requests[1]), expectedRead);
+        for (const QByteArray& raw : requests) {
+            QCOMPARE(FileService::requestLine(raw), QByteArray("POST / HTTP/1.0"));
+            QList<QByteArray> headers = FileService::headerLines(raw);
+            QVERIFY(headers.contains("Host: " + service.address().toLatin1() + ":12003"));
+            QVERIFY(headers.contains("Content-Length: " + QByteArray::number(FileService::body(raw).size())));
+            // The three headers of the exchange, in this order.
+            headers.removeIf([](const QByteArray& h) {
+                return !h.startsWith("Accept:") && !h.startsWith("User-Agent:") && !h.startsWith("Content-Type:");
+            });
+            QCOMPARE(headers, (QList<QByteArray>{
+                                  "Accept: text/html, */*",
+                                  "User-Agent: Mozilla/5.0 (Windows NT 6.1; WOW64; rv:12.0) Gecko/20100101 Firefox/12.0",
+                                  "Content-Type: application/x-www-form-urlencoded",
+                              }));
+        }
+        QVERIFY(ui.alerts.isEmpty());
+    }
+
+    void textWithEqualsIsEncodedAfterTheFirstOne()
+    {
+        ScriptedUi ui;
+        FileService service(serviceAddress(2));
+        RemoteTerminal r(service.address());
+        const QString text = QStringLiteral("Valor = R$ 10\r\nação=<ok>");
+        QVERIFY(gravararquivotexto(text, pastadocumentos(), termo));
+        const QByteArray body = FileService::body(service.requests().value(0));
+        QCOMPARE(body, QByteArray("<zop><req><tpreq>ENVIO</tpreq><pasta>c:\\zop\\dados\\documentos</pasta>"
+                                  "<arquivo>termo.txt</arquivo><texto>Valor ="
+                                  "%20R$%2010%0D%0Aa%C3%A7%C3%A3o=%3Cok%3E%3C/texto%3E%3C/req%3E%3C/zop%3E"));
+        // A service that undoes the encoding keeps the text whole, accents included.
+        QCOMPARE(service.fileText(QStringLiteral("c:\\zop\\dados\\documentos"), termo), text);
+        QCOMPARE(lerarquivotexto(pastadocumentos(), termo), text);
+    }
+
+    void textTheServiceCannotTakeIsRefusedAndSaid_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("accent, no equals")
+            << QStringLiteral("Declaro que não")
+            << QStringLiteral("O caractere \"ã\" não pode ser enviado ao servidor: termo.txt não foi gravado !!");
+        QTest::newRow("accent before the first equals")
+            << QStringLiteral("Preço = 10")
+            << QStringLiteral("O caractere \"ç\" não pode ser enviado ao servidor: termo.txt não foi gravado !!");
+        QTest::newRow("closing tag in the text")
+            << QStringLiteral("a</texto>b")
+            << QStringLiteral("O texto de termo.txt contém \"</texto>\" e não pode ser gravado no servidor !!");
+        QTest::newRow("closing tag after an equals")
+            << QStringLiteral("a=1</TEXTO>")
+            << QStringLiteral("O texto de termo.txt contém \"</texto>\" e não pode ser gravado no servidor !!");
+    }
+
+    void textTheServiceCannotTakeIsRefusedAndSaid()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, alert);
+        ScriptedUi ui;
+        FileService service(serviceAddress(3));
+        RemoteTerminal r(service.address());
+        service.putFile(QStringLiteral("c:\\zop\\dados\\documentos"), termo, QStringLiteral("anterior"));
+        QVERIFY(!gravararquivotexto(text, pastadocumentos(), termo));
+        QCOMPARE(ui.alertMessages(), QStringList{alert});
+        QCOMPARE(ui.beeps, 1);
+        QVERIFY(service.requests().isEmpty());
+        QCOMPARE(service.fileText(QStringLiteral("c:\\zop\\dados\\documentos"), termo), QStringLiteral("anterior"));
+    }
+
+    void readGivesATextHoldingTheClosingTagWhole()
+    {
+        ScriptedUi ui;
+        FileService service(serviceAddress(4));
+        RemoteTerminal r(service.address());
+        const QString text = QStringLiteral("antes</texto>depois\r\n");
+        service.putFile(QStringLiteral("c:\\zop\\dados\\documentos"), termo, text);
+        QCOMPARE(lerarquivotexto(pastadocumentos(), termo), text);
+    }
+
+    void failuresGiveEmptyTextAndFalse_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("status ok in small letters") << 0;
+        QTest::newRow("error status of the service") << 1;
+        QTest::newRow("HTTP error") << 2;
+        QTest::newRow("no answer within the read time-out") << 3;
+        QTest::newRow("service down") << 4;
+    }
+
+    void failuresGiveEmptyTextAndFalse()
+    {
+        QFETCH(int, kind);
+        ScriptedUi ui;
+        FileService::Options o;
+        o.lowercaseOk = kind == 0;
+        o.refuse = kind == 1;
+        o.httpStatus = kind == 2 ? 500 : 200;
+        o.delayMs = kind == 3 ? 7000 : 0;
+        const QString address = serviceAddress(5 + kind);
+        std::unique_ptr<FileService> service;
+        if (kind != 4)
+            service = std::make_unique<FileService>(address, o);
+        RemoteTerminal r(address);
+        if (service)
+            service->putFile(pastadocumentos(), termo, QStringLiteral("guardado"));
+
+        QCOMPARE(lerarquivotexto(pastadocumentos(), termo), QString());
+        QVERIFY(!gravararquivotexto(QStringLiteral("novo"), pastadocumentos(), termo));
+        if (kind >= 2)
+            QCOMPARE(enviaservidor(fileservice::readRequest(pastadocumentos(), termo)), fileservice::failureReply);
+        if (kind == 0 || kind == 3) // the service did write; only its answer is not a success
+            QCOMPARE(service->fileText(pastadocumentos(), termo), QStringLiteral("novo"));
+        else if (service)
+            QCOMPARE(service->fileText(pastadocumentos(), termo), QStringLiteral("guardado"));
+        QVERIFY(ui.alerts.isEmpty());
+    }
+
+    void redirectsAreFollowedWithThePost()
+    {
+        ScriptedUi ui;
+        FileService::Options o;
+        o.redirectFirst = true;
+        FileService service(serviceAddress(10), o);
+        RemoteTerminal r(service.address());
+        QVERIFY(gravararquivotexto(QStringLiteral("redirecionado"), pastadocumentos(), termo));
+        const QList<QByteArray> requests = service.requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(FileService::requestLine(requests[0]), QByteArray("POST / HTTP/1.0"));
+        QCOMPARE(FileService::requestLine(requests[1]), QByteArray("POST /servico HTTP/1.0"));
+        QCOMPARE(FileService::body(requests[1]), FileService::body(requests[0]));
+        QCOMPARE(lerarquivotexto(pastadocumentos(), termo), QStringLiteral("redirecionado"));
+    }
+
+    void replyIsReadInItsDeclaredCharacterSet_data()
+    {
+        QTest::addColumn<QByteArray>("charset");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none: ISO-8859-1") << QByteArray() << QStringLiteral("Ação à vista\r\n");
+        QTest::newRow("utf-8") << QByteArray("utf-8") << QStringLiteral("Ação € 10\r\n");
+        QTest::newRow("windows-1252") << QByteArray("windows-1252") << QStringLiteral("Ação € 10\r\n");
+    }
+
+    void replyIsReadInItsDeclaredCharacterSet()
+    {
+        QFETCH(QByteArray, charset);
+        QFETCH(QString, text);
+        ScriptedUi ui;
+        FileService::Options o;
+        o.charset = charset;
+        FileService service(serviceAddress(11), o);
+        RemoteTerminal r(service.address());
+        service.putFile(pastadocumentos(), termo, text);
+        QCOMPARE(lerarquivotexto(pastadocumentos(), termo), text);
+    }
+
+    void emptyDataFolderUsesTheSuiteDefault()
+    {
+        ScriptedUi ui;
+        FileService service(serviceAddress(12));
+        RemoteTerminal r(service.address());
+        r.t.setPath({{QStringLiteral("dados"), QString()}});
+        QCOMPARE(pastadados(), QStringLiteral("c:\\zop\\tr71-k\\dados"));
+        QCOMPARE(pastadocumentos(), QStringLiteral("c:\\zop\\tr71-k\\dados\\documentos"));
+        QVERIFY(gravararquivotexto(QStringLiteral("x"), pastadocumentos(), termo));
+        QVERIFY(service.hasFile(QStringLiteral("c:\\zop\\tr71-k\\dados\\documentos"), termo));
+    }
+
+    void localRouteReadsAndWritesTheDataFolder()
+    {
+        ScriptedUi ui;
+        TestTerminal t;
+        t.connectFresh(Engine::Sqlite);
+        QVERIFY(!dm().remoteMode());
+        QCOMPARE(pastadados(), t.dataFolder());
+        const QString documentos = QDir(t.dataFolder()).filePath(QStringLiteral("documentos"));
+        QCOMPARE(QDir::cleanPath(pastadocumentos()), QDir::cleanPath(documentos));
+
+        // Missing "documentos": reading is empty, writing fails with a clear error.
+        QCOMPARE(lerarquivotexto(pastadocumentos(), termo), QString());
+        try {
+            gravararquivotexto(QStringLiteral("x"), pastadocumentos(), termo);
+            QFAIL("a write into a missing folder succeeded");
+        } catch (const Error& e) {
+            QVERIFY2(e.text().contains(QStringLiteral("a pasta não existe")), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(termo), qPrintable(e.text()));
+        }
+
+        QVERIFY(QDir().mkpath(documentos));
+        QVERIFY(gravararquivotexto(QStringLiteral("Ação\r\nfim"), pastadocumentos(), termo));
+        QFile f(QDir(documentos).filePath(termo));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("A\xE7\xE3o\r\nfim")); // the suite's ANSI code page
+        QCOMPARE(lerarquivotexto(pastadocumentos(), termo), QStringLiteral("Ação\r\nfim\r\n"));
+        QVERIFY(ui.alerts.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileExchange)
+#include "test_fileexchange.moc"
