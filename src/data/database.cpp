@@ -80,12 +80,14 @@ void Database::openSqlite(const QString& fileName)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
     if (!db.open()) {
         const QString text = sqlErrorText(db.lastError());
+        db = QSqlDatabase(); // let go of the handle before it is removed
         close();
         throw Error(QStringLiteral("Não foi possível abrir %1: %2").arg(fileName, text));
     }
     try {
         prepareSqlite();
     } catch (...) {
+        db = QSqlDatabase();
         close();
         throw;
     }
@@ -114,6 +116,7 @@ void Database::openPostgres(const ServerLocation& where)
     if (!db.open()) {
         const QSqlError e = db.lastError();
         loginRefused_ = isLoginRefusal(e);
+        db = QSqlDatabase(); // let go of the handle before it is removed
         close();
         throw Error(QStringLiteral("Não foi possível conectar ao servidor %1: %2").arg(where.host, sqlErrorText(e)));
     }

@@ -164,6 +164,21 @@ private slots:
         QVERIFY(ui.loginsProposed.isEmpty());
     }
 
+    // A peer that takes the connection and never answers: the connection
+    // gives up by itself (bounded by its time-out) instead of hanging.
+    void silentServerFails()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        ScriptedUi ui;
+        TestTerminal t;
+        auto where = pgServer(QStringLiteral("postgres"));
+        where.port = silent.serverPort();
+        t.pointAtServer(where);
+        QVERIFY(!t.dm().conectabd());
+        verifyOneAlert(ui);
+    }
+
     void missingServerDatabaseFails()
     {
         ScriptedUi ui;
