@@ -9,7 +9,7 @@ packages=(
   libqt6serialport6-dev libgl-dev
   libcurl4-openssl-dev
   postgresql
-  xvfb xauth
+  xvfb xauth x11-utils
   cups-client libcups2
 )
 

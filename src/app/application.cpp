@@ -16,12 +16,18 @@ bool Application::notify(QObject* receiver, QEvent* event)
 {
     // Actions run through guarded() and never get here; this is the last
     // net for a handler that was not wrapped.
+    QString text;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        ui().showError(errorText(e));
+        text = errorText(e);
     } catch (...) {
-        ui().showError(QStringLiteral("Erro desconhecido."));
+        text = QStringLiteral("Erro desconhecido.");
+    }
+    try {
+        ui().showError(text);
+    } catch (...) {
+        qWarning("%s", qPrintable(text)); // no window to show it in
     }
     return false;
 }

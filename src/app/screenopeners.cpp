@@ -2,6 +2,7 @@
 
 #include "common/uiservices.h"
 #include "frmprinc.h"
+#include "screens/terminal/frmterminal.h"
 
 // Each opener creates its screen over the main window and shows it through
 // ui().execModal. An empty opener belongs to a screen that is not built
@@ -11,7 +12,12 @@
 namespace zop::openers {
 
 void bancodedados() {}        // Tfrmbd
-void terminal() {}            // Tfrmterminal
+void terminal()
+{
+    screens::Tfrmterminal form(mainWindow());
+    ui().execModal(form);
+}
+
 void nfce() {}                // Tfrmconfignfce
 void nfe() {}                 // Tfrmconfignfe
 void documentosfiscais() {}   // Tfrmconfnf

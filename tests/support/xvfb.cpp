@@ -1,0 +1,74 @@
+#include "xvfb.h"
+
+#include <QDeadlineTimer>
+
+namespace zop::test {
+
+XvfbServer::~XvfbServer()
+{
+    stop();
+}
+
+bool XvfbServer::start()
+{
+    // -displayfd: the server picks a free display and writes its number to stdout.
+    server_.setProgram(QStringLiteral("Xvfb"));
+    server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                          QStringLiteral("1024x768x24")});
+    server_.start();
+    if (!server_.waitForStarted(10000)) {
+        error_ = QStringLiteral("Xvfb: ") + server_.errorString();
+        return false;
+    }
+    QByteArray out;
+    const QDeadlineTimer deadline(30000);
+    while (!out.contains('\n') && !deadline.hasExpired() && server_.state() == QProcess::Running) {
+        server_.waitForReadyRead(200);
+        out += server_.readAllStandardOutput();
+    }
+    const QString number = QString::fromLatin1(out).trimmed();
+    if (number.isEmpty()) {
+        error_ = QStringLiteral("Xvfb gave no display: ") + QString::fromLocal8Bit(server_.readAllStandardError());
+        stop();
+        return false;
+    }
+    display_ = QLatin1Char(':') + number;
+    return true;
+}
+
+void XvfbServer::stop()
+{
+    if (server_.state() == QProcess::NotRunning)
+        return;
+    server_.terminate();
+    if (!server_.waitForFinished(10000)) {
+        server_.kill();
+        server_.waitForFinished(5000);
+    }
+}
+
+QProcessEnvironment XvfbServer::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return env;
+}
+
+QString XvfbServer::windowTree() const
+{
+    QProcess info;
+    info.setProcessEnvironment(environment());
+    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    if (!info.waitForFinished(10000))
+        return QString();
+    return QString::fromUtf8(info.readAllStandardOutput());
+}
+
+bool XvfbServer::hasWindow(const QString& caption) const
+{
+    return windowTree().contains(QLatin1Char('"') + caption + QStringLiteral("\":"));
+}
+
+} // namespace zop::test
