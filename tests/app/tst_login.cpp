@@ -1,7 +1,7 @@
 // The login window worked from the keyboard against a real system database:
 // codes and passwords, badges, refusals and hostile text.
-#include "appfixture.h"
 #include "support/scriptedui.h"
+#include "support/testdb.h"
 
 #include "app/autoriza.h"
 #include "app/frmprinc.h"
@@ -13,7 +13,8 @@
 
 using namespace zop;
 using zop::test::ScriptedUi;
-using zop::test::SystemDatabase;
+using zop::test::Engine;
+using zop::test::TestTerminal;
 
 namespace {
 
@@ -31,6 +32,8 @@ Q_DECLARE_METATYPE(Finish)
 
 class LoginTest : public QObject {
     Q_OBJECT
+public:
+    explicit LoginTest(Engine engine) : engine_(engine) {}
 
 private slots:
     void initTestCase();
@@ -52,27 +55,41 @@ private slots:
 private:
     void openForm(Tfrmsenha& form);
     void type(Tfrmsenha& form, const QString& user, const QString& senha);
+    void addOperator(int codigo, const QString& codenome, const QString& senha, const QString& id,
+                     const QList<int>& acessos);
+    db::Database& bd() { return terminal_->dm().dbdadosbd; }
 
+    Engine engine_;
     std::unique_ptr<ScriptedUi> ui_;
-    std::unique_ptr<SystemDatabase> db_;
+    std::unique_ptr<TestTerminal> terminal_;
 };
 
 void LoginTest::initTestCase()
 {
+    qInfo("engine: %s", qPrintable(test::engineName(engine_)));
     ui_ = std::make_unique<ScriptedUi>();
-    db_ = std::make_unique<SystemDatabase>();
-    QVERIFY(db_->module->conectabd());
-    db_->addOperator(1, QStringLiteral("ANA"), QStringLiteral("123"), badgeAna, {3, 6});
-    db_->addOperator(2, QStringLiteral("BETO"), QStringLiteral("456"), QString(), {5});
-    db_->addOperator(3, QStringLiteral("CAIO"), QString(), badgeSemSenha, {6});
-    db_->addOperator(4, QStringLiteral("5612345"), QStringLiteral("9"), QString(), {6});
-    db_->addOperator(5, QStringLiteral("O'NEIL"), QStringLiteral("A'B"), QString(), {6});
+    terminal_ = std::make_unique<TestTerminal>();
+    terminal_->connectFresh(engine_);
+    addOperator(1, QStringLiteral("ANA"), QStringLiteral("123"), badgeAna, {3, 6});
+    addOperator(2, QStringLiteral("BETO"), QStringLiteral("456"), QString(), {5});
+    addOperator(3, QStringLiteral("CAIO"), QString(), badgeSemSenha, {6});
+    addOperator(4, QStringLiteral("5612345"), QStringLiteral("9"), QString(), {6});
+    addOperator(5, QStringLiteral("O'NEIL"), QStringLiteral("A'B"), QString(), {6});
 }
 
 void LoginTest::cleanupTestCase()
 {
-    db_.reset();
+    terminal_.reset();
     ui_.reset();
+}
+
+void LoginTest::addOperator(int codigo, const QString& codenome, const QString& senha, const QString& id,
+                            const QList<int>& acessos)
+{
+    bd().run(QStringLiteral("insert into funcion (codigo,nome,codenome,senha,id) values (?,?,?,?,?)"),
+             {codigo, QStringLiteral("Operador ") + codenome, codenome, senha, id});
+    for (int acesso : acessos)
+        bd().run(QStringLiteral("insert into acessos (codigo,acesso) values (?,?)"), {codigo, acesso});
 }
 
 void LoginTest::init()
@@ -177,7 +194,7 @@ void LoginTest::hostileTextChangesNothing()
         QCOMPARE(form.quem, 0);
     }
     QVERIFY(ui_->errors.isEmpty());
-    auto rows = db_->module->dbdadosbd.run(QStringLiteral("select count(*) from funcion"));
+    auto rows = bd().run(QStringLiteral("select count(*) from funcion"));
     QVERIFY(rows.next());
     QCOMPARE(rows.value(0).toInt(), 5);
 }
@@ -261,14 +278,13 @@ void LoginTest::boxesAreUpperCaseMaskedAndSwallowDoubleQuote()
 
 void LoginTest::refusedStatementShowsItsErrorAndKeepsTheWindow()
 {
-    db::Database& bd = db_->module->dbdadosbd;
-    bd.run(QStringLiteral("alter table acessos rename to acessos_fora"));
+    bd().run(QStringLiteral("alter table acessos rename to acessos_fora"));
 
     Tfrmsenha form;
     openForm(form);
     type(form, QStringLiteral("ANA"), QStringLiteral("123"));
     QTest::keyClick(form.edtsenha(), Qt::Key_Return);
-    bd.run(QStringLiteral("alter table acessos_fora rename to acessos"));
+    bd().run(QStringLiteral("alter table acessos_fora rename to acessos"));
 
     QCOMPARE(ui_->errors.size(), 1);
     QVERIFY2(ui_->errors.first().contains(QStringLiteral("acessos")), qPrintable(ui_->errors.first()));
@@ -338,5 +354,14 @@ void LoginTest::guardRefusesWithBeepAndAlert()
     QVERIFY(ui_->alerts.isEmpty());
 }
 
-QTEST_MAIN(LoginTest)
+// The same operator check on the system database as a folder and on the server.
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    LoginTest onSqlite(Engine::Sqlite);
+    LoginTest onPostgres(Engine::Postgres);
+    const int failedSqlite = QTest::qExec(&onSqlite, argc, argv);
+    const int failedPostgres = QTest::qExec(&onPostgres, argc, argv);
+    return failedSqlite + failedPostgres;
+}
 #include "tst_login.moc"

@@ -1,7 +1,7 @@
 // The main menu as the operator works it: its buttons, keys, caption and
 // the guard of the settings areas.
-#include "appfixture.h"
 #include "support/scriptedui.h"
+#include "support/testdb.h"
 
 #include "app/frmprinc.h"
 #include "version.h"
@@ -15,7 +15,7 @@
 
 using namespace zop;
 using zop::test::ScriptedUi;
-using zop::test::SystemDatabase;
+using zop::test::TestTerminal;
 
 class MenuTest : public QObject {
     Q_OBJECT
@@ -170,7 +170,9 @@ void MenuTest::guardedButtonsStopAtTheConnectionAlert()
 {
     QFETCH(QString, control);
     ScriptedUi ui;
-    SystemDatabase unreachable(false);
+    TestTerminal unreachable;
+    unreachable.setPath({{QStringLiteral("local"), QStringLiteral("True")},
+                         {QStringLiteral("dados"), unreachable.dataFolder() + QStringLiteral("/nao-existe")}});
     Tfrmprinc form;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -195,7 +197,9 @@ void MenuTest::unguardedButtonsNeitherConnectNorAsk()
 {
     QFETCH(QString, control);
     ScriptedUi ui;
-    SystemDatabase unreachable(false);
+    TestTerminal unreachable;
+    unreachable.setPath({{QStringLiteral("local"), QStringLiteral("True")},
+                         {QStringLiteral("dados"), unreachable.dataFolder() + QStringLiteral("/nao-existe")}});
     Tfrmprinc form;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -211,7 +215,8 @@ void MenuTest::unguardedButtonsNeitherConnectNorAsk()
 void MenuTest::guardedButtonAsksForAnOperatorOnceConnected()
 {
     ScriptedUi ui;
-    SystemDatabase reachable;
+    TestTerminal reachable;
+    reachable.pointAtFolder(reachable.dataFolder());
     Tfrmprinc form;
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));

@@ -1,6 +1,7 @@
 // The real UI services' notice and error window, and the one top-level
 // error handler: a failing action shows its own text and the program goes on.
 #include "app/application.h"
+#include "app/databaselogindialog.h"
 #include "app/errorwindow.h"
 #include "app/frmaviso.h"
 #include "app/qtuiservices.h"
@@ -9,6 +10,7 @@
 #include "support/scriptedui.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -30,6 +32,7 @@ private slots:
     void errorInAClickReachesTheHandler();
     void errorInATimerReachesTheHandler();
     void errorWindowShowsTheTextAndCloses();
+    void databaseLoginAnswersOrCancels();
     void cleanup();
 };
 
@@ -184,6 +187,31 @@ void ShellTest::errorWindowShowsTheTextAndCloses()
     ui().showError(QStringLiteral("UNIQUE constraint failed: funcion.codigo"));
     setUi(nullptr);
     QCOMPARE(shown, QStringLiteral("UNIQUE constraint failed: funcion.codigo"));
+}
+
+void ShellTest::databaseLoginAnswersOrCancels()
+{
+    QtUiServices services;
+    setUi(&services);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<DatabaseLoginDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Database Login"));
+        QCOMPARE(dialog->database()->text(), QStringLiteral("loja"));
+        QCOMPARE(dialog->password()->echoMode(), QLineEdit::Password);
+        dialog->user()->setText(QStringLiteral("gerente"));
+        QTest::keyClicks(dialog->password(), QStringLiteral("s3nha"));
+        QTest::keyClick(dialog->password(), Qt::Key_Return);
+    });
+    const auto typed = ui().databaseLogin({QStringLiteral("loja"), QStringLiteral("sysdba"), QString()});
+    QVERIFY(typed);
+    QCOMPARE(typed->database, QStringLiteral("loja"));
+    QCOMPARE(typed->user, QStringLiteral("gerente"));
+    QCOMPARE(typed->password, QStringLiteral("s3nha"));
+
+    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    QVERIFY(!ui().databaseLogin({QStringLiteral("loja"), QStringLiteral("sysdba"), QString()}));
+    setUi(nullptr);
 }
 
 void ShellTest::cleanup()
