@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace zop {
@@ -89,6 +90,8 @@ Tfrmprinc::Tfrmprinc(QWidget* parent)
     connect(btvolta, &QPushButton::clicked, this, &QWidget::close);
 
     setFixedSize(420, sizeHint().height());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     setWindowTitle(versionCaption());
 }
 
