@@ -2,6 +2,7 @@
 
 #include "common/uiservices.h"
 #include "frmprinc.h"
+#include "screens/database/frmbd.h"
 #include "screens/terminal/frmterminal.h"
 
 // Each opener creates its screen over the main window and shows it through
@@ -11,7 +12,12 @@
 
 namespace zop::openers {
 
-void bancodedados() {}        // Tfrmbd
+void bancodedados()
+{
+    screens::Tfrmbd form(mainWindow());
+    ui().execModal(form);
+}
+
 void terminal()
 {
     screens::Tfrmterminal form(mainWindow());

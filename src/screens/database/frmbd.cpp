@@ -1,0 +1,132 @@
+#include "frmbd.h"
+
+#include "ui_frmbd.h"
+
+#include "buscaservidor.h"
+#include "common/guarded.h"
+#include "common/pickers.h"
+#include "data/dm.h"
+#include "data/schema.h"
+#include "screens/framework/keys.h"
+
+#include <QStyle>
+
+namespace zop::screens {
+
+namespace {
+
+// `path` as this screen shows it; the server box is also saved into hostserver.
+const Bindings locationBindings{
+    {"edtdados", "dados", Rule::Text},
+    {"cblocal", "local", Rule::BoolByText},
+    {"edtipserver", "ipserver", Rule::Text},
+    {"edtbancoserver", "banco", Rule::Text},
+    {"edtusuarioserver", "user", Rule::Text},
+    {"edtpwserver", "pw", Rule::Text},
+};
+
+const QStringList keyedEdits{
+    QStringLiteral("edtdados"), QStringLiteral("edtipserver"), QStringLiteral("edtbancoserver"),
+    QStringLiteral("edtusuarioserver"), QStringLiteral("edtpwserver"),
+};
+
+const QStringList focusOrder{
+    QStringLiteral("edtdados"), QStringLiteral("cblocal"), QStringLiteral("edtipserver"),
+    QStringLiteral("edtbancoserver"), QStringLiteral("edtusuarioserver"), QStringLiteral("edtpwserver"),
+};
+
+// What an empty server box gets after a search found a server.
+const QString defaultDatabase = QStringLiteral("tr71-k");
+const QString defaultUser = QStringLiteral("ygmyb5");
+
+void fillWhenEmpty(QLineEdit& edit, const QString& value)
+{
+    if (edit.text().isEmpty())
+        showText(edit, value);
+}
+
+} // namespace
+
+Tfrmbd::Tfrmbd(QWidget* parent)
+    : Screen(parent),
+      ui_(std::make_unique<Ui::Tfrmbd>()),
+      location_(*this, db::tableDef(u"path"), locationBindings)
+{
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui_->btbuscabd->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
+                                             style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+
+    KeyRules keys;
+    keys.highlight = true;
+    keys.navigate = true;
+    keys.swallow = enterEscDoubleQuote;
+    keys.functionKeys.emplace_back(Qt::Key_F3, [this] { ui_->cblocal->toggle(); });
+    attachKeys(*this, keyedEdits, keys, ui_->btvolta);
+    setFocusOrder(*this, focusOrder);
+
+    onClick(ui_->btsalvar, [this] { save(); });
+    onClick(ui_->btvolta, [this] { reject(); });
+    onClick(ui_->btbuscabanco, [this] { chooseFolder(); });
+    onClick(ui_->btbuscabd, [this] { searchServer(); });
+
+    setFixedSize(sizeHint());
+}
+
+Tfrmbd::~Tfrmbd() = default;
+
+std::vector<const Binder*> Tfrmbd::binders() const
+{
+    return {&location_};
+}
+
+void Tfrmbd::load()
+{
+    auto& path = dm().tblpath;
+    path.close();
+    path.open();
+    location_.load(path);
+    ui_->edtipserver->setFocus();
+}
+
+void Tfrmbd::save()
+{
+    std::vector<PendingValue> values = location_.collect();
+    const auto server = std::find_if(values.begin(), values.end(),
+                                     [](const PendingValue& v) { return v.field == u"ipserver"; });
+    values.insert(server + 1, {QStringLiteral("hostserver"), server->value});
+
+    auto& d = dm();
+    d.dbdados.startTransaction();
+    try {
+        Binder::write(d.tblpath, values);
+        d.dbdados.commitForced();
+    } catch (...) {
+        try {
+            d.dbdados.rollback();
+        } catch (...) {
+            // the refusal that got us here is the one worth showing
+        }
+        throw;
+    }
+    ui_->btvolta->click();
+}
+
+void Tfrmbd::chooseFolder()
+{
+    showText(*ui_->edtdados, buscapasta(ui_->edtdados->text()));
+}
+
+void Tfrmbd::searchServer()
+{
+    const QString server = buscaservidor();
+    if (server.isEmpty())
+        return;
+    showText(*ui_->edtipserver, server);
+    ui_->cblocal->setChecked(false);
+    fillWhenEmpty(*ui_->edtbancoserver, defaultDatabase);
+    fillWhenEmpty(*ui_->edtusuarioserver, defaultUser);
+    fillWhenEmpty(*ui_->edtpwserver, dm().appSettings().defaultServerPassword());
+}
+
+} // namespace zop::screens

@@ -1,0 +1,211 @@
+#include "serverscan.h"
+
+#include "common/network.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QNetworkProxy>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace zop {
+
+namespace {
+
+constexpr int firstHost = 2;
+constexpr int lastHost = 255;
+constexpr int hostCount = lastHost - firstHost + 1;
+constexpr auto pollStep = std::chrono::milliseconds(25);
+
+enum Outcome : int { Pending, Silent, Answered };
+
+// What the worker and the waiting thread share.
+struct ScanState {
+    std::vector<std::atomic<int>> outcome = std::vector<std::atomic<int>>(hostCount);
+    std::atomic<bool> stop = false;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int settled = 0; // under mutex
+
+    void settle(int index, Outcome o)
+    {
+        int expected = Pending;
+        if (!outcome[size_t(index)].compare_exchange_strong(expected, o))
+            return;
+        std::lock_guard lock(mutex);
+        ++settled;
+        changed.notify_all();
+    }
+    bool finished()
+    {
+        std::lock_guard lock(mutex);
+        return settled == hostCount;
+    }
+};
+
+// Runs on the worker thread: one socket per probe, all driven by its event loop.
+class Prober {
+public:
+    Prober(const QString& prefix, const ServerPorts& ports, ScanState& state, QEventLoop& loop)
+        : prefix_(prefix), ports_(ports), state_(state), loop_(loop)
+    {
+    }
+
+    void startAll()
+    {
+        for (int i = 0; i < hostCount; ++i) {
+            QHostAddress address;
+            if (!address.setAddress(prefix_ + QString::number(firstHost + i))
+                || address.protocol() != QAbstractSocket::IPv4Protocol) {
+                settle(i, Silent);
+                continue;
+            }
+            probe(i, address, ports_.first, ports_.firstTimeoutMs, true);
+        }
+    }
+
+private:
+    void settle(int index, Outcome o)
+    {
+        state_.settle(index, o);
+        if (state_.finished())
+            loop_.quit();
+    }
+
+    void probe(int index, const QHostAddress& address, int port, int timeoutMs, bool first)
+    {
+        auto* socket = new QTcpSocket(&loop_);
+        socket->setProxy(QNetworkProxy::NoProxy);
+        auto done = std::make_shared<bool>(false);
+        auto finish = [this, socket, done, index, address, first](bool answered) {
+            if (*done)
+                return;
+            *done = true;
+            socket->abort();
+            socket->deleteLater();
+            if (answered && first)
+                probe(index, address, ports_.second, ports_.secondTimeoutMs, false);
+            else
+                settle(index, answered ? Answered : Silent);
+        };
+        QObject::connect(socket, &QTcpSocket::connected, socket, [finish] { finish(true); });
+        QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [finish] { finish(false); });
+        QTimer::singleShot(timeoutMs, socket, [finish] { finish(false); });
+        socket->connectToHost(address, quint16(port));
+    }
+
+    QString prefix_;
+    ServerPorts ports_;
+    ScanState& state_;
+    QEventLoop& loop_;
+};
+
+} // namespace
+
+std::optional<QStringList> scanServers(const QString& prefix, const std::function<bool(int)>& keepGoing,
+                                       const ServerPorts& ports)
+{
+    static const QRegularExpression networkPrefix(QStringLiteral("^(\\d{1,3}\\.){3}$"));
+    auto state = std::make_shared<ScanState>();
+    const bool probing = networkPrefix.match(prefix).hasMatch();
+
+    std::unique_ptr<QThread> worker;
+    if (probing) {
+        worker.reset(QThread::create([prefix, ports, state] {
+            QEventLoop loop;
+            Prober prober(prefix, ports, *state, loop);
+            QTimer stopWatch;
+            QObject::connect(&stopWatch, &QTimer::timeout, &loop, [&] {
+                if (state->stop)
+                    loop.quit();
+            });
+            stopWatch.start(20);
+            prober.startAll();
+            if (!state->finished())
+                loop.exec();
+            // Probes still under way are dropped here, on the thread that owns them.
+            for (QTcpSocket* s : loop.findChildren<QTcpSocket*>()) {
+                s->disconnect();
+                delete s;
+            }
+        }));
+        worker->start();
+    }
+
+    bool cancelled = false;
+    for (;;) {
+        int lowest = lastHost + 1;
+        for (int i = 0; i < hostCount && probing; ++i)
+            if (state->outcome[size_t(i)] == Pending) {
+                lowest = firstHost + i;
+                break;
+            }
+        if (!probing || lowest > lastHost)
+            break;
+        if (!keepGoing(lowest)) {
+            cancelled = true;
+            break;
+        }
+        std::unique_lock lock(state->mutex);
+        state->changed.wait_for(lock, pollStep, [&] { return state->settled == hostCount; });
+    }
+    state->stop = true;
+    if (worker)
+        worker->wait();
+    if (cancelled)
+        return std::nullopt;
+
+    QStringList found;
+    for (int i = 0; i < hostCount && probing; ++i)
+        if (state->outcome[size_t(i)] == Answered)
+            found << prefix + QString::number(firstHost + i);
+    return found;
+}
+
+std::optional<QStringList> serverNames(const QStringList& addresses, const std::function<bool()>& keepGoing,
+                                       int timeoutMs)
+{
+    struct Lookups {
+        std::mutex mutex;
+        std::condition_variable changed;
+        QStringList names;
+        int done = 0;
+    };
+    auto shared = std::make_shared<Lookups>();
+    shared->names.resize(addresses.size());
+    // Detached, so that a cancel does not wait for them; each ends by its time-out.
+    for (int i = 0; i < addresses.size(); ++i)
+        std::thread([shared, i, address = addresses[i], timeoutMs] {
+            QString name = nomehost(address, timeoutMs);
+            std::lock_guard lock(shared->mutex);
+            shared->names[i] = std::move(name);
+            ++shared->done;
+            shared->changed.notify_all();
+        }).detach();
+
+    std::unique_lock lock(shared->mutex);
+    while (shared->done < addresses.size()) {
+        lock.unlock();
+        if (!keepGoing())
+            return std::nullopt;
+        lock.lock();
+        shared->changed.wait_for(lock, pollStep, [&] { return shared->done == addresses.size(); });
+    }
+    QStringList names = shared->names;
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].isEmpty())
+            names[i] = addresses[i]; // without a reverse name the address itself reaches the server
+    return names;
+}
+
+} // namespace zop
