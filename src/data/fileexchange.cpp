@@ -169,6 +169,13 @@ QString refusal(const QString& text, const QString& fileName, const QString& doc
 
 } // namespace
 
+QString zop::fileservice::writeRefusal(const QString& text, const QString& folder, const QString& fileName)
+{
+    if (!zop::dm().remoteMode())
+        return {};
+    return refusal(text, fileName, writeRequest(text, folder, fileName));
+}
+
 QString pastadados()
 {
     const QString dados = pathText(QStringLiteral("dados"));
@@ -197,14 +204,13 @@ bool gravararquivotexto(const QString& text, const QString& folder, const QStrin
 {
     if (!zop::dm().remoteMode())
         return gravatexto(text, localFile(folder, fileName));
-    const QString document = writeRequest(text, folder, fileName);
-    const QString why = refusal(text, fileName, document);
+    const QString why = writeRefusal(text, folder, fileName);
     if (!why.isEmpty()) {
         zop::ui().beep();
         zop::ui().alerta(why, 0);
         return false;
     }
-    return succeeded(enviaservidor(document));
+    return succeeded(enviaservidor(writeRequest(text, folder, fileName)));
 }
 
 QString enviaservidor(const QString& request)

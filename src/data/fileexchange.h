@@ -34,6 +34,11 @@ QByteArray formBody(const QString& document);
 // The first character that formBody() would turn into "?"; null when none.
 QChar lostCharacter(const QString& document);
 
+// Why gravararquivotexto would refuse this text on the current route (the
+// alert it would show); "" when it would be sent. Lets a screen check before
+// its first write.
+QString writeRefusal(const QString& text, const QString& folder, const QString& fileName);
+
 // A reply body decoded by the charset of its Content-Type (ISO-8859-1 without one).
 QString decodeReply(const QByteArray& body, const QByteArray& contentType);
 // The texto of a reply; a text that itself holds "</texto>" comes back whole.

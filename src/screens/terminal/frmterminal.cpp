@@ -158,6 +158,17 @@ void Tfrmterminal::save()
     const QString documents = pastadocumentos();
     const QString localDocuments = localDocumentsFolder();
     requireWritableFolder(localDocuments);
+    // A term text that the file service could not take whole is said now,
+    // before anything is written.
+    for (std::size_t i = 0; i < terminal::termTexts.size(); ++i) {
+        const QString why = fileservice::writeRefusal(texts[int(i)], documents,
+                                                      QLatin1String(terminal::termTexts[i].fileName));
+        if (!why.isEmpty()) {
+            ui().beep();
+            ui().alerta(why, 0);
+            return;
+        }
+    }
 
     Binder::write(dm().tblpath, pathValues);
 

@@ -445,6 +445,39 @@ private slots:
                 QVERIFY2(!d.contains("ENVIO"), qPrintable(d));
     }
 
+    // On the server route a term text that the file service could not take
+    // whole is said before anything is written.
+    void termTextTheServiceCannotTakeWritesNothing()
+    {
+        Shop shop(Engine::Postgres);
+        shop.addForma("Dinheiro", 0);
+        shop.addForma("Troca", 6);
+        shop.addConfignf(false);
+        shop.terminal.setPath({{"idpdv1", "ANTES"}, {"TA_formatroco", "Dinheiro"}, {"TA_formatroca", "Troca"}});
+        shop.putTermText("termo.txt", "antigo\r\n");
+        const QVariantMap pathBefore = shop.path();
+        const QVariantMap confignfBefore = shop.confignf();
+
+        Tfrmterminal form;
+        form.show();
+        child<QLineEdit>(form, "edtid1")->setText("DEPOIS");
+        child<QCheckBox>(form, "cblctofechamento")->setChecked(true);
+        child<QPlainTextEdit>(form, "edttermo")->setPlainText("Declaração de dívida");
+        click(form, "btsalvar");
+
+        QVERIFY(form.isVisible());
+        QCOMPARE(shop.ui.alerts.size(), 1);
+        QVERIFY2(shop.ui.alerts[0].message.contains("termo.txt"), qPrintable(shop.ui.alerts[0].message));
+        QCOMPARE(shop.ui.beeps, 1);
+        QCOMPARE(shop.path(), pathBefore);
+        QCOMPARE(shop.confignf(), confignfBefore);
+        QCOMPARE(shop.routeText("termo.txt"), QString("antigo\r\n"));
+        for (const QString& d : shop.service->documents())
+            QVERIFY2(!d.contains("ENVIO"), qPrintable(d));
+        // What the operator typed stays for a correction.
+        QCOMPARE(child<QPlainTextEdit>(form, "edttermo")->toPlainText(), QString("Declaração de dívida"));
+    }
+
     // A missing documents folder is found before the first write.
     void missingDocumentsFolderWritesNothing_data()
     {
