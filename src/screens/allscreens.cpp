@@ -1,4 +1,5 @@
 // The list of screens, one line each, for the binding check.
+#include "database/frmbd.h"
 #include "framework/screen.h"
 #include "terminal/frmconfigtef.h"
 #include "terminal/frmterminal.h"
@@ -8,6 +9,7 @@ namespace zop::screens {
 const std::vector<ScreenEntry>& allScreens()
 {
     static const std::vector<ScreenEntry> list{
+        {"Tfrmbd", [] { return std::make_unique<Tfrmbd>(); }},
         {"Tfrmterminal", [] { return std::make_unique<Tfrmterminal>(); }},
         {"Tfrmconfigtef", [] { return std::make_unique<Tfrmconfigtef>(); }},
     };
