@@ -24,10 +24,36 @@ void createPrivateFile(const QString& fileName)
     f.setPermissions(ownerOnly);
 }
 
+namespace {
+
+// Every built-in secret, with the value it had before it became a setting.
+struct Known {
+    const char* key;
+    const char* defaultValue;
+};
+constexpr Known knownSettings[] = {
+    {"senhas/tabela1", "wubqazt@80923661158"},
+    {"senhas/tabela2", "mrv@80923661158"},
+    {"senhas/servidor_padrao", "718"},
+};
+
+QString defaultOf(const char* key)
+{
+    for (const Known& k : knownSettings)
+        if (qstrcmp(k.key, key) == 0)
+            return QString::fromUtf8(k.defaultValue);
+    return {};
+}
+
+} // namespace
+
 AppSettings::AppSettings(const QString& folder)
     : file_(QDir(folder).filePath(QStringLiteral("configsistema.ini")))
 {
     createPrivateFile(file_);
+    // Written out at once, so an installer finds every setting in the file.
+    for (const Known& k : knownSettings)
+        value(QLatin1String(k.key), QString::fromUtf8(k.defaultValue));
 }
 
 QString AppSettings::value(const QString& key, const QString& defaultValue) const
@@ -43,17 +69,17 @@ QString AppSettings::value(const QString& key, const QString& defaultValue) cons
 
 QString AppSettings::tablePassword1() const
 {
-    return value(QStringLiteral("senhas/tabela1"), QStringLiteral("wubqazt@80923661158"));
+    return value(QStringLiteral("senhas/tabela1"), defaultOf("senhas/tabela1"));
 }
 
 QString AppSettings::tablePassword2() const
 {
-    return value(QStringLiteral("senhas/tabela2"), QStringLiteral("mrv@80923661158"));
+    return value(QStringLiteral("senhas/tabela2"), defaultOf("senhas/tabela2"));
 }
 
 QString AppSettings::defaultServerPassword() const
 {
-    return value(QStringLiteral("senhas/servidor_padrao"), QStringLiteral("718"));
+    return value(QStringLiteral("senhas/servidor_padrao"), defaultOf("senhas/servidor_padrao"));
 }
 
 AppSettings& settings()

@@ -258,6 +258,11 @@ private slots:
         ScriptedUi ui;
         TestTerminal t;
         const QDir work(t.workingFolder());
+        {
+            // Every setting is in the file from the start, for the installer to see.
+            QSettings fresh(work.filePath(QStringLiteral("configsistema.ini")), QSettings::IniFormat);
+            QCOMPARE(fresh.allKeys().size(), 3);
+        }
         for (const char* name : {"terminal.db", "configsistema.ini"}) {
             const auto p = QFile::permissions(work.filePath(QLatin1String(name)));
             QVERIFY2(p & QFile::ReadOwner && p & QFile::WriteOwner, name);
@@ -269,6 +274,8 @@ private slots:
         QCOMPARE(t.dm().appSettings().tablePassword2(), QStringLiteral("mrv@80923661158"));
         QSettings ini(work.filePath(QStringLiteral("configsistema.ini")), QSettings::IniFormat);
         QCOMPARE(ini.value(QStringLiteral("senhas/tabela1")).toString(), QStringLiteral("wubqazt@80923661158"));
+        QCOMPARE(ini.value(QStringLiteral("senhas/tabela2")).toString(), QStringLiteral("mrv@80923661158"));
+        QCOMPARE(ini.value(QStringLiteral("senhas/servidor_padrao")).toString(), QStringLiteral("718"));
     }
 };
 
