@@ -6,84 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QHostAddress>
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
 
 namespace zop::test {
 
-class FileServiceWorker : public QObject {
-    Q_OBJECT
-public:
-    explicit FileServiceWorker(FileService& owner) : owner_(owner) {}
-
-    Q_INVOKABLE bool start(const QString& address)
-    {
-        server_ = new QTcpServer(this);
-        connect(server_, &QTcpServer::newConnection, this, &FileServiceWorker::accept);
-        return server_->listen(QHostAddress(address), 12003);
-    }
-
-    Q_INVOKABLE void stop()
-    {
-        delete server_; // its pending sockets go with it
-        server_ = nullptr;
-    }
-
-private:
-    void accept()
-    {
-        while (QTcpSocket* s = server_->nextPendingConnection()) {
-            connect(s, &QTcpSocket::readyRead, this, [this, s] { read(s); });
-            connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            connect(s, &QObject::destroyed, this, [this, s] { pending_.remove(s); });
-        }
-    }
-
-    void read(QTcpSocket* s)
-    {
-        QByteArray& buffer = pending_[s];
-        buffer += s->readAll();
-        const qsizetype end = buffer.indexOf("\r\n\r\n");
-        if (end < 0)
-            return;
-        qsizetype length = 0;
-        for (const QByteArray& line : FileService::headerLines(buffer))
-            if (line.toLower().startsWith("content-length:"))
-                length = line.mid(15).trimmed().toLongLong();
-        if (buffer.size() < end + 4 + length)
-            return;
-        const QByteArray raw = buffer.left(end + 4 + length);
-        pending_.remove(s);
-        int delayMs = 0;
-        const QByteArray reply = owner_.answer(raw, &delayMs);
-        QPointer<QTcpSocket> socket(s);
-        QTimer::singleShot(delayMs, this, [socket, reply] {
-            if (!socket)
-                return;
-            socket->write(reply);
-            socket->disconnectFromHost();
-        });
-    }
-
-    FileService& owner_;
-    QTcpServer* server_ = nullptr;
-    QHash<QTcpSocket*, QByteArray> pending_;
-};
-
 namespace {
-
-QByteArray httpReply(int code, const QByteArray& reason, const QByteArray& body,
-                     const QList<QPair<QByteArray, QByteArray>>& headers)
-{
-    QByteArray raw = "HTTP/1.0 " + QByteArray::number(code) + ' ' + reason + "\r\n";
-    for (const auto& [name, value] : headers)
-        raw += name + ": " + value + "\r\n";
-    return raw + "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-}
 
 QByteArray encoded(const QString& text, const QByteArray& charset)
 {
@@ -107,21 +33,11 @@ FileService::FileService(const QString& address) : FileService(address, Options(
 FileService::FileService(const QString& address, const Options& options)
     : address_(address), options_(options)
 {
-    thread_.setObjectName(QStringLiteral("FileService"));
-    thread_.start();
-    worker_ = new FileServiceWorker(*this);
-    worker_->moveToThread(&thread_);
-    QMetaObject::invokeMethod(worker_, "start", Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, listening_),
-                              Q_ARG(QString, address));
+    peer_ = std::make_unique<HttpPeer>(address, 12003, [this](const QByteArray& raw) { return answer(raw); });
+    listening_ = peer_->listening();
 }
 
-FileService::~FileService()
-{
-    QMetaObject::invokeMethod(worker_, "stop", Qt::BlockingQueuedConnection);
-    thread_.quit();
-    thread_.wait();
-    delete worker_;
-}
+FileService::~FileService() = default;
 
 void FileService::setOptions(const Options& options)
 {
@@ -183,28 +99,6 @@ QStringList FileService::documents() const
     return documents_;
 }
 
-QByteArray FileService::requestLine(const QByteArray& raw)
-{
-    return raw.left(raw.indexOf("\r\n"));
-}
-
-QList<QByteArray> FileService::headerLines(const QByteArray& raw)
-{
-    const qsizetype end = raw.indexOf("\r\n\r\n");
-    QList<QByteArray> lines = raw.left(end < 0 ? raw.size() : end).split('\n');
-    if (!lines.isEmpty())
-        lines.removeFirst();
-    for (QByteArray& l : lines)
-        l = l.trimmed();
-    return lines;
-}
-
-QByteArray FileService::body(const QByteArray& raw)
-{
-    const qsizetype end = raw.indexOf("\r\n\r\n");
-    return end < 0 ? QByteArray() : raw.mid(end + 4);
-}
-
 QString FileService::decodeBody(const QByteArray& body)
 {
     const qsizetype equals = body.indexOf('=');
@@ -213,19 +107,23 @@ QString FileService::decodeBody(const QByteArray& body)
     return QString::fromUtf8(body.left(equals + 1) + QByteArray::fromPercentEncoding(body.mid(equals + 1)));
 }
 
-QByteArray FileService::answer(const QByteArray& raw, int* delayMs)
+// On the peer's thread: one request document in, one reply document out.
+HttpPeer::Answer FileService::answer(const QByteArray& raw)
 {
     const Options o = options();
-    *delayMs = o.delayMs;
+    const auto reply = [&o](int code, const QByteArray& reason, const QByteArray& body,
+                            const QList<QPair<QByteArray, QByteArray>>& headers) {
+        return HttpPeer::Answer{rawhttp::reply("HTTP/1.0", code, reason, body, headers), o.delayMs};
+    };
     {
         QMutexLocker lock(&mutex_);
         requests_ << raw;
     }
     const QByteArray target = requestLine(raw).split(' ').value(1);
     if (o.redirectFirst && target == "/")
-        return httpReply(307, "Temporary Redirect", {}, {{"Location", "/servico"}}); // keeps the POST
+        return reply(307, "Temporary Redirect", {}, {{"Location", "/servico"}}); // keeps the POST
     if (o.httpStatus != 200)
-        return httpReply(o.httpStatus, "Erro", "falha", {{"Content-Type", "text/plain"}});
+        return reply(o.httpStatus, "Erro", "falha", {{"Content-Type", "text/plain"}});
 
     const QString document = decodeBody(body(raw));
     {
@@ -255,16 +153,15 @@ QByteArray FileService::answer(const QByteArray& raw, int* delayMs)
     }
     if (status == u"OK" && o.lowercaseOk)
         status = QStringLiteral("ok");
-    QString reply = QStringLiteral("<zop><resp><status>") + status + QStringLiteral("</status>");
+    QString answer = QStringLiteral("<zop><resp><status>") + status + QStringLiteral("</status>");
     if (withText)
-        reply += QStringLiteral("<texto>") + texto + QStringLiteral("</texto>");
-    reply += QStringLiteral("</resp></zop>");
+        answer += QStringLiteral("<texto>") + texto + QStringLiteral("</texto>");
+    answer += QStringLiteral("</resp></zop>");
     QByteArray contentType = "text/xml";
     if (!o.charset.isEmpty())
         contentType += "; charset=" + o.charset;
-    return httpReply(200, "OK", encoded(reply, o.charset), {{"Content-Type", contentType}});
+    return reply(200, "OK", encoded(answer, o.charset), {{"Content-Type", contentType}});
 }
 
 } // namespace zop::test
 
-#include "fileservice.moc"

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "support/http/httppeer.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
 #include <QString>
 #include <QTemporaryDir>
-#include <QThread>
+#include <memory>
 
 namespace zop::test {
 
@@ -47,16 +49,15 @@ public:
     // The documents as the service read them, after decoding.
     QStringList documents() const;
 
-    static QByteArray requestLine(const QByteArray& raw);
-    static QList<QByteArray> headerLines(const QByteArray& raw);
-    static QByteArray body(const QByteArray& raw);
+    static QByteArray requestLine(const QByteArray& raw) { return rawhttp::requestLine(raw); }
+    static QList<QByteArray> headerLines(const QByteArray& raw) { return rawhttp::headerLines(raw); }
+    static QByteArray body(const QByteArray& raw) { return rawhttp::body(raw); }
     // A posted body as a form-reading service takes it: the part after the
     // first "=" percent-decoded, the whole read as UTF-8.
     static QString decodeBody(const QByteArray& body);
 
 private:
-    friend class FileServiceWorker;
-    QByteArray answer(const QByteArray& raw, int* delayMs);
+    HttpPeer::Answer answer(const QByteArray& raw);
 
     QString address_;
     QTemporaryDir dir_;
@@ -64,8 +65,7 @@ private:
     Options options_;
     QList<QByteArray> requests_;
     QStringList documents_;
-    QThread thread_;
-    class FileServiceWorker* worker_ = nullptr;
+    std::unique_ptr<HttpPeer> peer_;
     bool listening_ = false;
 };
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "httppeer.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
 #include <QQueue>
 #include <QString>
-#include <QThread>
+#include <memory>
 
 namespace zop::test {
 
@@ -39,20 +41,17 @@ public:
     QList<QByteArray> requests() const;
 
     // Parts of one raw request, for assertions.
-    static QByteArray requestLine(const QByteArray& raw);
-    static QList<QByteArray> headerLines(const QByteArray& raw); // in order, "Name: value"
-    static QByteArray body(const QByteArray& raw);
+    static QByteArray requestLine(const QByteArray& raw) { return rawhttp::requestLine(raw); }
+    static QList<QByteArray> headerLines(const QByteArray& raw) { return rawhttp::headerLines(raw); }
+    static QByteArray body(const QByteArray& raw) { return rawhttp::body(raw); }
 
 private:
-    friend class HttpTestWorker;
-    Reply next();
-    void record(const QByteArray& raw);
+    HttpPeer::Answer answer(const QByteArray& raw);
 
     mutable QMutex mutex_;
     QQueue<Reply> replies_;
     QList<QByteArray> requests_;
-    QThread thread_;
-    class HttpTestWorker* worker_ = nullptr;
+    std::unique_ptr<HttpPeer> peer_;
     quint16 port_ = 0;
 };
 
