@@ -12,13 +12,6 @@ using namespace zop::test;
 class TestDatasets : public QObject {
     Q_OBJECT
 
-    void engines()
-    {
-        QTest::addColumn<int>("engine");
-        QTest::newRow("sqlite") << int(Engine::Sqlite);
-        QTest::newRow("postgres") << int(Engine::Postgres);
-    }
-
     static int count(db::Database& d, const QString& table)
     {
         QSqlQuery q = d.run(QStringLiteral("select count(*) from ") + table);
@@ -26,13 +19,13 @@ class TestDatasets : public QObject {
     }
 
 private slots:
-    void emptyTableEditAddsTheFirstRecordOnce_data() { engines(); }
+    void emptyTableEditAddsTheFirstRecordOnce_data() { addEngineRows(); }
     void emptyTableEditAddsTheFirstRecordOnce()
     {
-        QFETCH(int, engine);
+        QFETCH(Engine, engine);
         ScriptedUi ui;
         TestTerminal t;
-        t.connectFresh(Engine(engine));
+        t.connectFresh(engine);
         auto& cfg = t.dm().tblconfignf;
         cfg.open();
         QVERIFY(cfg.isEmpty());
@@ -54,13 +47,13 @@ private slots:
         QVERIFY(!cfg.asBoolean(QStringLiteral("smtp_tls")));
     }
 
-    void valuesTravelVerbatim_data() { engines(); }
+    void valuesTravelVerbatim_data() { addEngineRows(); }
     void valuesTravelVerbatim()
     {
-        QFETCH(int, engine);
+        QFETCH(Engine, engine);
         ScriptedUi ui;
         TestTerminal t;
-        t.connectFresh(Engine(engine));
+        t.connectFresh(engine);
         const QString hostile = QStringLiteral("a'; drop table funcion; --\"ç");
         auto& f = t.dm().tblfunc;
         f.open();
@@ -84,13 +77,13 @@ private slots:
         QCOMPARE(q.fieldText(QStringLiteral("nome")), hostile);
     }
 
-    void textIsCutAndPaddedOnBothEngines_data() { engines(); }
+    void textIsCutAndPaddedOnBothEngines_data() { addEngineRows(); }
     void textIsCutAndPaddedOnBothEngines()
     {
-        QFETCH(int, engine);
+        QFETCH(Engine, engine);
         ScriptedUi ui;
         TestTerminal t;
-        t.connectFresh(Engine(engine));
+        t.connectFresh(engine);
         auto& cfg = t.dm().tblconfignf;
         cfg.open();
         cfg.edit();
@@ -108,13 +101,13 @@ private slots:
         QCOMPARE(cfg.asFloat(QStringLiteral("pGLP")), 12.5);
     }
 
-    void navigationLocateAndFilter_data() { engines(); }
+    void navigationLocateAndFilter_data() { addEngineRows(); }
     void navigationLocateAndFilter()
     {
-        QFETCH(int, engine);
+        QFETCH(Engine, engine);
         ScriptedUi ui;
         TestTerminal t;
-        t.connectFresh(Engine(engine));
+        t.connectFresh(engine);
         auto& d = t.dm().dbdadosbd;
         for (auto [desc, ev] : {std::pair{"DINHEIRO", 0}, std::pair{"TROCA", 6}, std::pair{"dinheiro", 0}})
             d.run(QStringLiteral("insert into formas (descricao, evento) values (?, ?)"), {QString::fromLatin1(desc), ev});
@@ -141,13 +134,13 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Error, formas.setFilter(QStringLiteral("evento = 0; delete")));
     }
 
-    void labelElementsFollowTheirLayout_data() { engines(); }
+    void labelElementsFollowTheirLayout_data() { addEngineRows(); }
     void labelElementsFollowTheirLayout()
     {
-        QFETCH(int, engine);
+        QFETCH(Engine, engine);
         ScriptedUi ui;
         TestTerminal t;
-        t.connectFresh(Engine(engine));
+        t.connectFresh(engine);
         auto& d = t.dm().dbdadosbd;
         d.run(QStringLiteral("insert into etiquetas (descricao) values ('A')"));
         d.run(QStringLiteral("insert into etiquetas (descricao) values ('B')"));
@@ -180,13 +173,13 @@ private slots:
         QVERIFY(elements.isEmpty());
     }
 
-    void schemaIsCreatedOnceAndUpgraded_data() { engines(); }
+    void schemaIsCreatedOnceAndUpgraded_data() { addEngineRows(); }
     void schemaIsCreatedOnceAndUpgraded()
     {
-        QFETCH(int, engine);
+        QFETCH(Engine, engine);
         ScriptedUi ui;
         TestTerminal t;
-        t.connectFresh(Engine(engine));
+        t.connectFresh(engine);
         auto& d = t.dm().dbdadosbd;
         d.run(QStringLiteral("insert into sistema (codigo, razao) values (1, 'Loja')"));
         // An older database: a column this release knows is missing.
@@ -226,13 +219,13 @@ private slots:
         QCOMPARE(q.value(0).toString(), QStringLiteral("/srv/dados"));
     }
 
-    void refusedStatementThrowsItsText_data() { engines(); }
+    void refusedStatementThrowsItsText_data() { addEngineRows(); }
     void refusedStatementThrowsItsText()
     {
-        QFETCH(int, engine);
+        QFETCH(Engine, engine);
         ScriptedUi ui;
         TestTerminal t;
-        t.connectFresh(Engine(engine));
+        t.connectFresh(engine);
         try {
             t.dm().qru.setSql(QStringLiteral("update nao_existe set a = ?"));
             t.dm().qru.addBindValue(1);

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 #include <QUuid>
 
 namespace zop::test {
@@ -68,6 +69,13 @@ QString createPgDatabase()
 void dropPgDatabase(const QString& name)
 {
     adminStatement(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
+void addEngineRows()
+{
+    QTest::addColumn<Engine>("engine");
+    for (Engine e : {Engine::Sqlite, Engine::Postgres})
+        QTest::newRow(qPrintable(engineName(e))) << e;
 }
 
 QString engineName(Engine e)

@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/dm.h"
 
+#include <QMetaType>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -49,4 +50,9 @@ private:
 
 QString engineName(Engine e);
 
+// For a data-driven test: the column "engine" and one row per engine.
+void addEngineRows();
+
 } // namespace zop::test
+
+Q_DECLARE_METATYPE(zop::test::Engine)

@@ -124,4 +124,3 @@ private:
 
 } // namespace zop::test
 
-Q_DECLARE_METATYPE(zop::test::Engine)

@@ -69,11 +69,6 @@ const QList<QPair<const char*, const char*>> pathEdits{
     {"edtpastatef", "TEF_Pasta_Integrar"},
 };
 
-void addEngines()
-{
-    QTest::addColumn<Engine>("engine");
-}
-
 void click(QWidget& form, const char* button)
 {
     QTest::mouseClick(child<QPushButton>(form, button), Qt::LeftButton);
@@ -101,9 +96,7 @@ class TstFrmterminal : public QObject {
 private slots:
     void emptyPathShowsDefaultsAndSavesThem_data()
     {
-        addEngines();
-        QTest::newRow("sqlite") << Engine::Sqlite;
-        QTest::newRow("postgres") << Engine::Postgres;
+        addEngineRows();
     }
 
     void emptyPathShowsDefaultsAndSavesThem()
@@ -161,9 +154,7 @@ private slots:
 
     void filledPathLoads_data()
     {
-        addEngines();
-        QTest::newRow("sqlite") << Engine::Sqlite;
-        QTest::newRow("postgres") << Engine::Postgres;
+        addEngineRows();
     }
 
     void filledPathLoads()
@@ -215,9 +206,7 @@ private slots:
 
     void operatorSavesEverything_data()
     {
-        addEngines();
-        QTest::newRow("sqlite") << Engine::Sqlite;
-        QTest::newRow("postgres") << Engine::Postgres;
+        addEngineRows();
     }
 
     void operatorSavesEverything()
@@ -481,9 +470,7 @@ private slots:
     // A missing documents folder is found before the first write.
     void missingDocumentsFolderWritesNothing_data()
     {
-        addEngines();
-        QTest::newRow("sqlite") << Engine::Sqlite;
-        QTest::newRow("postgres") << Engine::Postgres;
+        addEngineRows();
     }
 
     void missingDocumentsFolderWritesNothing()
