@@ -15,9 +15,20 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariantMap>
+#include <QWidget>
 #include <memory>
 
 namespace zop::test {
+
+// A control of a form by its documented name; a missing one ends the test.
+template <class T>
+T* child(QWidget& form, const char* name)
+{
+    auto* c = form.findChild<T*>(QLatin1String(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
 
 class Shop {
 public:

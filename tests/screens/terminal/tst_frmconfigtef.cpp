@@ -18,15 +18,6 @@ using zop::screens::Tfrmconfigtef;
 
 namespace {
 
-template <class T>
-T* child(QWidget& form, const char* name)
-{
-    auto* c = form.findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
 struct Edit {
     const char* control;
     const char* field;

@@ -21,15 +21,6 @@ namespace {
 
 const QString paymentAlert = QStringLiteral("Falta informar as formas de pagamento !");
 
-template <class T>
-T* child(QWidget& form, const char* name)
-{
-    auto* c = form.findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
 // The check boxes of `path` and their fields, as the screen documents them.
 const QList<QPair<const char*, const char*>> pathChecks{
     {"cbprevenda", "TA_prevenda"},
