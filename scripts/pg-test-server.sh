@@ -2,7 +2,9 @@
 # Starts or stops a throwaway PostgreSQL cluster on 127.0.0.1 for the tests.
 #   pg-test-server.sh start DIR PORT
 #   pg-test-server.sh stop DIR
-# The superuser is "zoptest"; its password is written to DIR/password.
+# DIR receives "port" and "password" (of the superuser "zoptest") for the
+# tests. The cluster itself lives in a fresh folder under /tmp, which the
+# postgres account can reach wherever the checkout is.
 set -euo pipefail
 
 action=$1
@@ -18,9 +20,14 @@ as_owner() {
 }
 
 stop_cluster() {
-  if [ -f "$dir/data/postmaster.pid" ]; then
-    as_owner "$bindir/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
+  [ -f "$dir/cluster" ] || return 0
+  local cluster
+  cluster=$(cat "$dir/cluster")
+  if [ -f "$cluster/data/postmaster.pid" ]; then
+    as_owner "$bindir/pg_ctl" -D "$cluster/data" -m immediate -w stop >/dev/null 2>&1 || true
   fi
+  case "$cluster" in /tmp/zop-pg.*) rm -rf "$cluster" ;; esac
+  rm -f "$dir/cluster"
 }
 
 case "$action" in
@@ -28,16 +35,18 @@ case "$action" in
     stop_cluster
     rm -rf "$dir"
     mkdir -p "$dir"
-    head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' > "$dir/password"
-    [ "$(id -u)" -eq 0 ] && chown -R postgres "$dir"
-    as_owner "$bindir/initdb" -D "$dir/data" -U zoptest --pwfile="$dir/password" \
-      --auth-host=scram-sha-256 --auth-local=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
-      || { cat "$dir/initdb.log" >&2; exit 1; }
-    as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-      -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c max_connections=60" start \
-      || { cat "$dir/server.log" >&2; exit 1; }
+    cluster=$(mktemp -d /tmp/zop-pg.XXXXXX)
+    echo "$cluster" > "$dir/cluster"
+    head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' > "$cluster/password"
+    [ "$(id -u)" -eq 0 ] && chown -R postgres "$cluster"
+    as_owner "$bindir/initdb" -D "$cluster/data" -U zoptest --pwfile="$cluster/password" \
+      --auth-host=scram-sha-256 --auth-local=trust -E UTF8 --locale=C.UTF-8 >"$cluster/initdb.log" 2>&1 \
+      || { cat "$cluster/initdb.log" >&2; exit 1; }
+    as_owner "$bindir/pg_ctl" -D "$cluster/data" -l "$cluster/server.log" -w -t 30 \
+      -o "-c listen_addresses=127.0.0.1 -p $port -k $cluster -c fsync=off -c max_connections=60" start \
+      || { cat "$cluster/server.log" >&2; exit 1; }
+    cp "$cluster/password" "$dir/password"
     echo "$port" > "$dir/port"
-    chmod 644 "$dir/password" "$dir/port"
     echo "PostgreSQL test server on 127.0.0.1:$port"
     ;;
   stop)
