@@ -157,7 +157,12 @@ void Tfrmterminal::save()
         texts << linesText(findChild<QPlainTextEdit*>(QLatin1String(term.control))->toPlainText());
     const QString documents = pastadocumentos();
     const QString localDocuments = localDocumentsFolder();
-    requireWritableFolder(localDocuments);
+    // With the database on a server the data folder names a folder of the
+    // server's machine: this computer keeps its copy only where that folder
+    // exists here too. With a data folder it is the only copy, so it must.
+    const bool localCopy = !dm().remoteMode() || QFileInfo(localDocuments).isDir();
+    if (localCopy)
+        requireWritableFolder(localDocuments);
     // A term text that the file service could not take whole is said now,
     // before anything is written.
     for (std::size_t i = 0; i < terminal::termTexts.size(); ++i) {
@@ -179,8 +184,9 @@ void Tfrmterminal::save()
     // The exchange's results are not examined: the local copy follows anyway.
     for (std::size_t i = 0; i < terminal::termTexts.size(); ++i)
         gravararquivotexto(texts[int(i)], documents, QLatin1String(terminal::termTexts[i].fileName));
-    for (std::size_t i = 0; i < terminal::termTexts.size(); ++i)
-        gravatexto(texts[int(i)], QDir(localDocuments).filePath(QLatin1String(terminal::termTexts[i].fileName)));
+    if (localCopy)
+        for (std::size_t i = 0; i < terminal::termTexts.size(); ++i)
+            gravatexto(texts[int(i)], QDir(localDocuments).filePath(QLatin1String(terminal::termTexts[i].fileName)));
 
     accept();
 }

@@ -458,13 +458,15 @@ private slots:
         QCOMPARE(child<QPlainTextEdit>(form, "edttermo")->toPlainText(), QString("Declaração de dívida"));
     }
 
-    // A missing documents folder is found before the first write.
-    void missingDocumentsFolderWritesNothing_data()
+    // A missing documents folder is found before the first write when it
+    // holds the only copy (data folder); with the database on a server the
+    // texts go to the service and this computer keeps no copy.
+    void missingDocumentsFolder_data()
     {
         addEngineRows();
     }
 
-    void missingDocumentsFolderWritesNothing()
+    void missingDocumentsFolder()
     {
         QFETCH(Engine, engine);
         Shop shop(engine);
@@ -479,14 +481,24 @@ private slots:
         choosePayments(form);
         child<QLineEdit>(form, "edtid1")->setText("NOVO");
         child<QCheckBox>(form, "cblctofechamento")->setChecked(true);
+        child<QPlainTextEdit>(form, "edttermo")->setPlainText("Prometo pagar");
         click(form, "btsalvar");
 
-        QCOMPARE(shop.ui.errors.size(), 1);
-        QVERIFY2(shop.ui.errors[0].contains("documentos"), qPrintable(shop.ui.errors[0]));
-        QVERIFY(form.isVisible());
-        QCOMPARE(shop.path(), pathBefore);
-        QVERIFY(!shop.confignf().value("ta_lancar_turno_detalhado").toBool());
-        QVERIFY(shop.documentFiles().isEmpty());
+        QVERIFY(!QFileInfo::exists(shop.localFile("termo.txt")));
+        if (engine == Engine::Sqlite) {
+            QVERIFY(shop.documentFiles().isEmpty());
+            QCOMPARE(shop.ui.errors.size(), 1);
+            QVERIFY2(shop.ui.errors[0].contains("documentos"), qPrintable(shop.ui.errors[0]));
+            QVERIFY(form.isVisible());
+            QCOMPARE(shop.path(), pathBefore);
+            QVERIFY(!shop.confignf().value("ta_lancar_turno_detalhado").toBool());
+        } else {
+            QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
+            QVERIFY(!form.isVisible());
+            QCOMPARE(shop.pathValue("idpdv1").toString(), QString("NOVO"));
+            QVERIFY(shop.confignf().value("ta_lancar_turno_detalhado").toBool());
+            QCOMPARE(shop.routeText("termo.txt"), QString("Prometo pagar\r\n"));
+        }
     }
 
     // A term file that cannot be written stops the save there; the file
