@@ -1,6 +1,7 @@
 #include "xvfb.h"
 
 #include <QDeadlineTimer>
+#include <QThread>
 
 namespace zop::test {
 
@@ -34,7 +35,27 @@ bool XvfbServer::start()
         return false;
     }
     display_ = QLatin1Char(':') + number;
+    // The number comes before the server takes clients at once under load:
+    // wait until a client gets an answer, so the program never races it.
+    const QDeadlineTimer ready(30000);
+    while (!answers()) {
+        if (ready.hasExpired() || server_.state() != QProcess::Running) {
+            error_ = QStringLiteral("Xvfb on %1 never answered: ").arg(display_)
+                + QString::fromLocal8Bit(server_.readAllStandardError());
+            stop();
+            return false;
+        }
+        QThread::msleep(100);
+    }
     return true;
+}
+
+bool XvfbServer::answers() const
+{
+    QProcess probe;
+    probe.setProcessEnvironment(environment());
+    probe.start(QStringLiteral("xwininfo"), {QStringLiteral("-root")});
+    return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
 void XvfbServer::stop()

@@ -25,6 +25,8 @@ public:
     QString windowTree() const;
     // Whether a window with exactly this caption exists.
     bool hasWindow(const QString& caption) const;
+    // Whether the server answers a client now.
+    bool answers() const;
 
 private:
     QProcess server_;
