@@ -57,6 +57,12 @@ public:
     {
         systemSql(QStringLiteral("insert into formas (descricao, evento) values (?, ?)"), {descricao, evento});
     }
+    // The usual pair: one method for change (event 0), one for exchanges (event 6).
+    void addCashAndExchange()
+    {
+        addForma(QStringLiteral("Dinheiro"), 0);
+        addForma(QStringLiteral("Troca"), 6);
+    }
     void addConfignf(bool lancarTurnoDetalhado)
     {
         systemSql(QStringLiteral("insert into confignf (TA_Lancar_Turno_detalhado) values (?)"), {lancarTurnoDetalhado});

@@ -263,8 +263,7 @@ private slots:
     void switchKeptWithoutConfignfRecord()
     {
         Shop shop(Engine::Sqlite);
-        shop.addForma("Dinheiro", 0);
-        shop.addForma("Troca", 6);
+        shop.addCashAndExchange();
         Tfrmterminal form;
         form.show();
         choosePayments(form);
@@ -355,8 +354,7 @@ private slots:
     void typedValuesStayAfterPickerAndAlert()
     {
         Shop shop(Engine::Sqlite);
-        shop.addForma("Dinheiro", 0);
-        shop.addForma("Troca", 6);
+        shop.addCashAndExchange();
         Tfrmterminal form;
         form.show();
         child<QLineEdit>(form, "edtid1")->setText("NOVO");
@@ -394,8 +392,7 @@ private slots:
         QFETCH(Engine, engine);
         QFETCH(QString, how);
         Shop shop(engine);
-        shop.addForma("Dinheiro", 0);
-        shop.addForma("Troca", 6);
+        shop.addCashAndExchange();
         shop.addConfignf(false);
         shop.terminal.setPath({{"idpdv1", "ANTES"}, {"TA_formatroco", "Dinheiro"}, {"TA_formatroca", "Troca"}});
         shop.putTermText("termo.txt", "antigo\r\n");
@@ -430,8 +427,7 @@ private slots:
     void termTextTheServiceCannotTakeWritesNothing()
     {
         Shop shop(Engine::Postgres);
-        shop.addForma("Dinheiro", 0);
-        shop.addForma("Troca", 6);
+        shop.addCashAndExchange();
         shop.addConfignf(false);
         shop.terminal.setPath({{"idpdv1", "ANTES"}, {"TA_formatroco", "Dinheiro"}, {"TA_formatroca", "Troca"}});
         shop.putTermText("termo.txt", "antigo\r\n");
@@ -470,8 +466,7 @@ private slots:
     {
         QFETCH(Engine, engine);
         Shop shop(engine);
-        shop.addForma("Dinheiro", 0);
-        shop.addForma("Troca", 6);
+        shop.addCashAndExchange();
         shop.addConfignf(false);
         QVERIFY(QDir(shop.terminal.dataFolder()).rmdir("documentos"));
         const QVariantMap pathBefore = shop.path();
@@ -506,8 +501,7 @@ private slots:
     void failingTermWriteLeavesNoPartialFile()
     {
         Shop shop(Engine::Sqlite);
-        shop.addForma("Dinheiro", 0);
-        shop.addForma("Troca", 6);
+        shop.addCashAndExchange();
         shop.putTermText("termo.txt", "antigo\r\n");
 
         Tfrmterminal form;
@@ -550,8 +544,7 @@ private slots:
         QFETCH(int, chosen);
         QFETCH(int, storedAfter);
         Shop shop(engine);
-        shop.addForma("Dinheiro", 0);
-        shop.addForma("Troca", 6);
+        shop.addCashAndExchange();
         shop.terminal.setPath({{"paygoqrcode", stored}, {"paygo_codEmpresa", "EMP1"}, {"idpdv1", "GUARDADO"}});
 
         Tfrmterminal form;
@@ -594,8 +587,7 @@ private slots:
     void tefCancelledStoresNothing()
     {
         Shop shop(Engine::Sqlite);
-        shop.addForma("Dinheiro", 0);
-        shop.addForma("Troca", 6);
+        shop.addCashAndExchange();
         shop.terminal.setPath({{"paygoqrcode", "2"}, {"paygo_Operador", "ANA"}});
         const QVariantMap before = shop.path();
 
