@@ -55,7 +55,6 @@ Tdm::Tdm(const QString& workingFolder, QObject* parent)
       settings_(workingFolder)
 {
     instance = this;
-    setSettings(&settings_);
     qrformas.setSql(QStringLiteral("select * from formas"));
     addDerivedFields();
 
@@ -80,10 +79,8 @@ Tdm::~Tdm()
 {
     dbdadosbd.close();
     dbdados.close();
-    if (instance == this) {
+    if (instance == this)
         instance = nullptr;
-        setSettings(nullptr);
-    }
 }
 
 void Tdm::addDerivedFields()

@@ -9,7 +9,6 @@
 namespace zop {
 
 namespace {
-AppSettings* current = nullptr;
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 }
 
@@ -37,11 +36,12 @@ constexpr Known knownSettings[] = {
     {"senhas/servidor_padrao", "718"},
 };
 
-QString defaultOf(const char* key)
+// A known setting's value, its default written back when missing.
+QString known(const AppSettings& settings, const char* key)
 {
     for (const Known& k : knownSettings)
         if (qstrcmp(k.key, key) == 0)
-            return QString::fromUtf8(k.defaultValue);
+            return settings.value(QLatin1String(k.key), QString::fromUtf8(k.defaultValue));
     return {};
 }
 
@@ -69,29 +69,17 @@ QString AppSettings::value(const QString& key, const QString& defaultValue) cons
 
 QString AppSettings::tablePassword1() const
 {
-    return value(QStringLiteral("senhas/tabela1"), defaultOf("senhas/tabela1"));
+    return known(*this, "senhas/tabela1");
 }
 
 QString AppSettings::tablePassword2() const
 {
-    return value(QStringLiteral("senhas/tabela2"), defaultOf("senhas/tabela2"));
+    return known(*this, "senhas/tabela2");
 }
 
 QString AppSettings::defaultServerPassword() const
 {
-    return value(QStringLiteral("senhas/servidor_padrao"), defaultOf("senhas/servidor_padrao"));
-}
-
-AppSettings& settings()
-{
-    if (!current)
-        throw Error(QStringLiteral("As configurações do programa não foram carregadas."));
-    return *current;
-}
-
-void setSettings(AppSettings* s)
-{
-    current = s;
+    return known(*this, "senhas/servidor_padrao");
 }
 
 } // namespace zop

@@ -26,10 +26,6 @@ private:
     QString file_;
 };
 
-// The settings of the running program (set by the data module at start).
-AppSettings& settings();
-void setSettings(AppSettings* s);
-
 // Creates the file if missing and makes it readable and writable by its owner only.
 void createPrivateFile(const QString& fileName);
 

@@ -191,14 +191,14 @@ void TableDataset::post()
         }
         rows_[currentRow()] = buffer_;
     } else {
-        QSqlQuery q = names.isEmpty()
-            ? database_.run(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableName)
-                                + (database_.isRemote() ? QStringLiteral(" RETURNING %1").arg(key) : QString()))
-            : database_.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
-                                .arg(tableName, names.join(QStringLiteral(", ")),
-                                     QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
-                                     database_.isRemote() ? QStringLiteral(" RETURNING %1").arg(key) : QString()),
-                            values);
+        QString sql = names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableName)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(tableName, names.join(QStringLiteral(", ")),
+                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        if (database_.isRemote())
+            sql += QStringLiteral(" RETURNING %1").arg(key);
+        QSqlQuery q = database_.run(sql, values);
         QVariant newKey;
         if (database_.isRemote())
             newKey = q.next() ? q.value(0) : QVariant();
