@@ -81,6 +81,14 @@ int RecordSet::columnIndex(const QString& name) const
     return -1;
 }
 
+int RecordSet::requireColumn(const QString& name) const
+{
+    const int c = columnIndex(name);
+    if (c < 0)
+        throw Error(QStringLiteral("Campo não encontrado: %1").arg(name));
+    return c;
+}
+
 bool RecordSet::hasField(const QString& name) const
 {
     return columnIndex(name) >= 0 || derived(name) != nullptr;
@@ -104,9 +112,7 @@ QVariant RecordSet::fieldValue(const QString& name) const
 {
     if (const Derived* d = derived(name))
         return d->value(*this);
-    const int c = columnIndex(name);
-    if (c < 0)
-        throw Error(QStringLiteral("Campo não encontrado: %1").arg(name));
+    const int c = requireColumn(name);
     return currentValue(c);
 }
 
@@ -114,9 +120,7 @@ QString RecordSet::fieldText(const QString& name) const
 {
     if (const Derived* d = derived(name))
         return d->text(*this);
-    const int c = columnIndex(name);
-    if (c < 0)
-        throw Error(QStringLiteral("Campo não encontrado: %1").arg(name));
+    const int c = requireColumn(name);
     const QVariant v = currentValue(c);
     for (auto it = displayTexts_.begin(); it != displayTexts_.end(); ++it)
         if (it.key().compare(name, Qt::CaseInsensitive) == 0)
@@ -126,9 +130,7 @@ QString RecordSet::fieldText(const QString& name) const
 
 bool RecordSet::locate(const QString& field, const QVariant& value)
 {
-    const int c = columnIndex(field);
-    if (c < 0)
-        throw Error(QStringLiteral("Campo não encontrado: %1").arg(field));
+    const int c = requireColumn(field);
     for (int i = 0; i < visible_.size(); ++i) {
         const QVariant& v = rows_[visible_[i]][c];
         if (v.isValid() && valueText(v, columns_[c].type) == valueText(normalized(value, columns_[c].type), columns_[c].type)) {
@@ -225,9 +227,7 @@ void RecordSet::setFiltered(bool on)
 bool RecordSet::matchesFilter(const QVector<QVariant>& row) const
 {
     for (const Condition& c : conditions_) {
-        const int i = columnIndex(c.field);
-        if (i < 0)
-            throw Error(QStringLiteral("Campo não encontrado: %1").arg(c.field));
+        const int i = requireColumn(c.field);
         const QVariant& v = row[i];
         if (!v.isValid())
             return false;

@@ -66,6 +66,7 @@ protected:
     };
 
     int columnIndex(const QString& name) const;
+    int requireColumn(const QString& name) const; // throws naming a missing field
     // The values of the current record, as the subclass shows them.
     virtual QVariant currentValue(int column) const;
     void setRows(QVector<Column> columns, QVector<QVector<QVariant>> rows);
