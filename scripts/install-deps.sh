@@ -10,7 +10,9 @@ packages=(
   libcurl4-openssl-dev
   postgresql
   xvfb xauth x11-utils
-  cups-client libcups2
+  cups-client libcups2 libcups2-dev cups cups-daemon
+  libnss3-dev libnss3-tools libssl-dev openssl
+  libzint-dev
 )
 
 missing=()
