@@ -21,6 +21,7 @@ void RecordSet::clearRows()
     rows_.clear();
     visible_.clear();
     pos_ = -1;
+    emit rowsChanged();
 }
 
 void RecordSet::setRows(QVector<Column> columns, QVector<QVector<QVariant>> rows)
@@ -38,6 +39,7 @@ void RecordSet::applyFilter()
         if (!filtered_ || matchesFilter(rows_[i]))
             visible_ << i;
     pos_ = visible_.isEmpty() ? -1 : 0;
+    emit rowsChanged();
     emit scrolled();
 }
 
@@ -53,6 +55,34 @@ void RecordSet::moveToRow(int row)
         pos_ = at;
         emit scrolled();
     }
+}
+
+void RecordSet::moveTo(int position)
+{
+    if (position < 0 || position >= visible_.size() || position == pos_)
+        return;
+    pos_ = position;
+    emit scrolled();
+}
+
+QString RecordSet::textAt(int position, const QString& name) const
+{
+    if (position < 0 || position >= visible_.size())
+        return {};
+    // Derived fields read the current record: look through that position
+    // for a moment, without telling anyone the record moved.
+    auto* self = const_cast<RecordSet*>(this);
+    const int keep = self->pos_;
+    self->pos_ = position;
+    QString text;
+    try {
+        text = fieldText(name);
+    } catch (...) {
+        self->pos_ = keep;
+        throw;
+    }
+    self->pos_ = keep;
+    return text;
 }
 
 void RecordSet::first()

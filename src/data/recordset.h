@@ -1,5 +1,6 @@
 #pragma once
 
+#include "recordview.h"
 #include "schema.h"
 
 #include <QObject>
@@ -15,13 +16,14 @@ class Database;
 
 // Rows read from the database, walked one record at a time. Tables and
 // queries share this navigation, the filter, and the text of a field.
-class RecordSet : public QObject {
+class RecordSet : public QObject, public RecordView {
     Q_OBJECT
 public:
     explicit RecordSet(Database& database, QObject* parent = nullptr);
 
     virtual void open() = 0;
     virtual void close();
+    Database& database() const { return database_; }
     bool isOpen() const { return open_; }
 
     void first();
@@ -29,6 +31,10 @@ public:
     bool eof() const;
     bool isEmpty() const { return visible_.isEmpty(); }
     int recordCount() const { return int(visible_.size()); }
+    // Position of the current record among the visible ones, -1 when none.
+    int recNo() const { return pos_ >= 0 && pos_ < visible_.size() ? pos_ : -1; }
+    // Makes the visible record at that position the current one.
+    void moveTo(int position);
     // Exact, case-sensitive match on one field, among the visible records.
     bool locate(const QString& field, const QVariant& value);
 
@@ -41,13 +47,11 @@ public:
 
     bool hasField(const QString& name) const;
     // Null is an invalid QVariant; lookups and calculated fields included.
-    QVariant fieldValue(const QString& name) const;
-    // "True"/"False", numbers with ",", "" for null; display texts applied.
-    QString fieldText(const QString& name) const;
-    bool isNull(const QString& name) const { return !fieldValue(name).isValid(); }
-    qint64 asInteger(const QString& name) const { return fieldValue(name).toLongLong(); }
-    double asFloat(const QString& name) const { return fieldValue(name).toDouble(); }
-    bool asBoolean(const QString& name) const { return fieldValue(name).toBool(); }
+    QVariant fieldValue(const QString& name) const override;
+    QString fieldText(const QString& name) const override;
+    // The text of a field of the visible record at a position, without
+    // moving to it (for grids).
+    QString textAt(int position, const QString& name) const;
 
     // Derived fields, computed whenever asked.
     void setDisplayText(const QString& field, std::function<QString(const QVariant&)> text);
@@ -58,6 +62,7 @@ public:
 
 signals:
     void scrolled(); // the current record changed, or the rows were read again
+    void rowsChanged(); // records were read, added, changed, removed or filtered
 
 protected:
     struct Column {

@@ -8,7 +8,8 @@ namespace zop::db {
 
 enum class FieldType { String, Boolean, Integer, Float, Memo, Date, Time, AutoInc };
 enum class FieldKind { Stored, Lookup, Calculated };
-enum class Scope { Local, System }; // the terminal's own database or the shop's
+// The terminal's own database, the shop's, or a settings file.
+enum class Scope { Local, System, File };
 
 struct FieldDef {
     const char* name;

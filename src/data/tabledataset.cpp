@@ -190,6 +190,7 @@ void TableDataset::post()
                 throw Error(QStringLiteral("O registro de %1 foi excluído por outro usuário.").arg(tableName));
         }
         rows_[currentRow()] = buffer_;
+        emit rowsChanged();
     } else {
         QString sql = names.isEmpty()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableName)
@@ -212,6 +213,7 @@ void TableDataset::post()
         rows_.append(buffer_);
         visible_.append(int(rows_.size() - 1));
         pos_ = int(visible_.size() - 1);
+        emit rowsChanged();
     }
     state_ = State::Browse;
     buffer_.clear();
