@@ -3,36 +3,27 @@
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "common/texts.h"
-#include "data/recordset.h"
+#include "data/recordview.h"
 #include "data/schema.h"
-#include "data/tabledataset.h"
 #include "data/values.h"
+#include "keys.h"
+#include "store.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QValidator>
+#include <limits>
 
 namespace zop::screens {
 
 namespace {
-
-// Radio groups are either a QButtonGroup or a group box of radio buttons.
-QList<QAbstractButton*> radioButtons(QObject* o)
-{
-    if (auto* g = qobject_cast<QButtonGroup*>(o))
-        return g->buttons();
-    QList<QAbstractButton*> list;
-    for (auto* r : o->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-        list << r;
-    return list;
-}
 
 int positionOf(QObject* o)
 {
@@ -85,7 +76,7 @@ void setTextOf(QObject* o, const QString& text)
     else if (auto* c = qobject_cast<QComboBox*>(o))
         c->setCurrentText(text);
     else if (auto* s = qobject_cast<QSpinBox*>(o))
-        s->setValue(int(wholeNumber(text)));
+        s->setValue(int(std::clamp<qint64>(wholeNumber(text), s->minimum(), s->maximum())));
     else
         throw Error(QStringLiteral("O controle %1 não tem texto").arg(o->objectName()));
 }
@@ -106,23 +97,78 @@ QComboBox* list(QObject* o)
     return c;
 }
 
-// A stored position: "0" + text, except that a stored "no choice" (a
-// negative number, which "0" + text cannot read) gives no choice again.
-qint64 storedPosition(const QString& text)
+// A whole number of "0" + text, or nothing when the text is not one. A
+// negative number ("-1", a stored "no choice") is read as itself.
+std::optional<qint64> numberIn(const QString& text)
 {
     const QString t = text.trimmed();
-    if (t.startsWith(QLatin1Char('-'))) {
-        bool ok = false;
-        const qint64 n = t.toLongLong(&ok);
-        if (ok)
-            return n;
-    }
-    return wholeNumber(t);
+    bool ok = false;
+    const qint64 n = t.startsWith(QLatin1Char('-')) ? t.toLongLong(&ok) : (QStringLiteral("0") + t).toLongLong(&ok);
+    return ok ? std::optional(n) : std::nullopt;
 }
 
-const char* typedLimitProperty = "zopTypedLimit";
+qint64 withFloor(qint64 n, const Options& o)
+{
+    return o.floor && n < o.floor->below ? o.floor->becomes : n;
+}
+
+// Integer fields hold 32 bits on both engines.
+Range rangeFor(const Binding& b, const db::FieldDef& f)
+{
+    if (b.with.range)
+        return *b.with.range;
+    if (f.type == db::FieldType::Integer)
+        return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+}
+
+// A UTF-16 text whose surrogates come in pairs; a lone one would be stored
+// as a broken character.
+bool wellFormed(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return false;
+    }
+    return true;
+}
+
+// Refuses typing that would make the text longer than the limit; a longer
+// text set by the program can still be shortened. The edit already holds
+// the proposed text when it asks, so the last accepted length is kept here.
+class TypingLimit : public QValidator {
+public:
+    TypingLimit(QLineEdit& edit, int limit) : QValidator(&edit), limit_(limit), accepted_(int(edit.text().size()))
+    {
+        connect(&edit, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = int(text.size()); });
+    }
+    State validate(QString& input, int&) const override
+    {
+        return input.size() > limit_ && input.size() > accepted_ ? Invalid : Acceptable;
+    }
+    int limit() const { return limit_; }
+    // A text the program is about to show is accepted whatever its length.
+    void allow(int length) { accepted_ = std::max(accepted_, length); }
+
+private:
+    int limit_;
+    int accepted_;
+};
 
 } // namespace
+
+QList<QAbstractButton*> radioButtons(QObject* o)
+{
+    if (auto* g = qobject_cast<QButtonGroup*>(o))
+        return g->buttons();
+    QList<QAbstractButton*> list;
+    for (auto* r : o->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        list << r;
+    return list;
+}
 
 int chosenEntry(const QComboBox& list)
 {
@@ -170,14 +216,27 @@ QString plainFromLines(const QString& lines)
     return t;
 }
 
+void setTypingLimit(QLineEdit& edit, int limit)
+{
+    // The edit's own maximum would cut a longer text set by the program.
+    edit.setMaxLength(32767);
+    edit.setValidator(new TypingLimit(edit, limit));
+}
+
+int typingLimit(const QLineEdit& edit)
+{
+    if (const auto* own = dynamic_cast<const TypingLimit*>(edit.validator()))
+        return own->limit();
+    return edit.maxLength() < 32767 ? edit.maxLength() : 0;
+}
+
 void showText(QLineEdit& edit, const QString& text)
 {
-    QVariant limit = edit.property(typedLimitProperty);
-    if (!limit.isValid()) {
-        limit = edit.maxLength();
-        edit.setProperty(typedLimitProperty, limit);
-    }
-    edit.setMaxLength(std::max(limit.toInt(), int(text.size())));
+    // A limit set in the form becomes a typing limit the first time.
+    if (edit.maxLength() < 32767 && !dynamic_cast<const TypingLimit*>(edit.validator()))
+        setTypingLimit(edit, edit.maxLength());
+    if (auto* own = dynamic_cast<TypingLimit*>(const_cast<QValidator*>(edit.validator())))
+        own->allow(int(text.size()));
     edit.setText(text);
 }
 
@@ -190,9 +249,26 @@ qint64 wholeNumber(const QString& text)
     return n;
 }
 
-Binder::Binder(QWidget& form, const db::TableDef& table, Bindings bindings)
-    : form_(form), table_(table), bindings_(std::move(bindings))
+QString boxName(const QWidget& control)
 {
+    if (const QWidget* window = control.window())
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            if (label->buddy() == &control) {
+                QString caption = label->text();
+                caption.remove(QLatin1Char('&'));
+                return caption.trimmed();
+            }
+    return control.objectName();
+}
+
+Binder::Binder(QWidget& form, Store& store, Bindings bindings)
+    : form_(form), store_(store), bindings_(std::move(bindings))
+{
+}
+
+const db::TableDef& Binder::table() const
+{
+    return store_.table();
 }
 
 QObject* Binder::control(const Binding& b) const
@@ -205,6 +281,14 @@ QObject* Binder::control(const Binding& b) const
     throw Error(QStringLiteral("Controle não encontrado: %1").arg(name));
 }
 
+const db::FieldDef& Binder::field(const Binding& b) const
+{
+    const db::FieldDef* f = table().field(QString::fromLatin1(b.field));
+    if (!f || !f->stored())
+        throw Error(QStringLiteral("Campo não encontrado: %1.%2").arg(QLatin1String(table().name), QLatin1String(b.field)));
+    return *f;
+}
+
 QStringList Binder::problems() const
 {
     QStringList list;
@@ -212,47 +296,92 @@ QStringList Binder::problems() const
         const QLatin1String name(b.control);
         if (!form_.findChild<QWidget*>(name) && !form_.findChild<QButtonGroup*>(name))
             list << QStringLiteral("control %1").arg(name);
-        const db::FieldDef* f = table_.field(QString::fromLatin1(b.field));
+        const db::FieldDef* f = table().field(QString::fromLatin1(b.field));
         if (!f || !f->stored())
-            list << QStringLiteral("field %1.%2").arg(QLatin1String(table_.name), QLatin1String(b.field));
+            list << QStringLiteral("field %1.%2").arg(QLatin1String(table().name), QLatin1String(b.field));
     }
     return list;
 }
 
-void Binder::load(const db::RecordSet& record) const
+void Binder::prepare() const
 {
     for (const Binding& b : bindings_) {
         QObject* c = control(b);
-        const QString field = QLatin1String(b.field);
-        switch (b.rule) {
-        case Rule::Text:
-            setTextOf(c, record.fieldText(field));
-            break;
-        case Rule::BoolByText:
-            checkBox(c)->setChecked(everdadeiro(record.fieldText(field)));
-            break;
-        case Rule::BoolByValue:
-            checkBox(c)->setChecked(record.asBoolean(field));
-            break;
-        case Rule::Position:
-            setPosition(c, storedPosition(record.fieldText(field)));
-            break;
-        case Rule::PositionPlus1:
-            setPosition(c, storedPosition(record.fieldText(field)) - 1);
-            break;
-        case Rule::PositionMinus1:
-            setPosition(c, storedPosition(record.fieldText(field)) + 1);
-            break;
-        case Rule::ListEntry:
-            chooseEntry(*list(c), record.fieldText(field));
-            break;
-        case Rule::WholeNumber:
-            setTextOf(c, QString::number(wholeNumber(record.fieldText(field))));
-            break;
-        case Rule::Money:
-            setTextOf(c, formatavalor(record.asFloat(field)));
-            break;
+        const db::FieldDef& f = field(b);
+        if (auto* edit = qobject_cast<QLineEdit*>(c)) {
+            int limit = b.with.maxLength > 0 ? b.with.maxLength : typingLimit(*edit);
+            if (f.type == db::FieldType::String && f.width > 0)
+                limit = limit > 0 ? std::min(limit, f.width) : f.width;
+            if (limit > 0)
+                setTypingLimit(*edit, limit);
+            if (b.with.secret)
+                edit->setEchoMode(QLineEdit::Password);
         }
+        if (auto* spin = qobject_cast<QSpinBox*>(c); spin && b.with.range)
+            spin->setRange(int(b.with.range->min), int(b.with.range->max));
+        KeyRules keys;
+        keys.upperCase = b.with.upperCase;
+        if (b.with.retypeMoney)
+            if (auto* edit = qobject_cast<QLineEdit*>(c))
+                keys.onLeave.push_back([edit] { edit->setText(ajustavalor(edit->text())); });
+        if (keys.upperCase || !keys.onLeave.empty())
+            attachKeys(*static_cast<QWidget*>(c), keys);
+    }
+}
+
+void Binder::load() const
+{
+    const db::RecordView& record = store_.record();
+    for (const Binding& b : bindings_)
+        if (b.loads())
+            loadOne(b, record);
+}
+
+void Binder::loadOne(const Binding& b, const db::RecordView& record) const
+{
+    QObject* c = control(b);
+    const QString name = QLatin1String(field(b).name);
+    QString text = record.fieldText(name);
+    if (text.isEmpty() && b.with.whenEmpty)
+        text = QLatin1String(b.with.whenEmpty);
+    auto position = [&] {
+        if (const auto n = numberIn(text))
+            return *n;
+        return b.with.whenNotNumber.value_or(0);
+    };
+    switch (b.rule) {
+    case Rule::Text:
+    case Rule::Number:
+        setTextOf(c, text);
+        break;
+    case Rule::WholeNumber:
+        if (const auto n = numberIn(text); n && b.with.floor)
+            text = QString::number(withFloor(*n, b.with));
+        else if (!n && b.with.whenNotNumber && qobject_cast<QSpinBox*>(c))
+            text = QString::number(*b.with.whenNotNumber);
+        setTextOf(c, text);
+        break;
+    case Rule::BoolByText:
+        checkBox(c)->setChecked(everdadeiro(text));
+        break;
+    case Rule::BoolByValue:
+        checkBox(c)->setChecked(record.asBoolean(name));
+        break;
+    case Rule::Position:
+        setPosition(c, position());
+        break;
+    case Rule::PositionPlus1:
+        setPosition(c, position() - 1);
+        break;
+    case Rule::PositionMinus1:
+        setPosition(c, position() + 1);
+        break;
+    case Rule::ListEntry:
+        chooseEntry(*list(c), text);
+        break;
+    case Rule::Money:
+        setTextOf(c, formatavalor(record.asFloat(name)));
+        break;
     }
 }
 
@@ -260,71 +389,67 @@ std::vector<PendingValue> Binder::collect() const
 {
     std::vector<PendingValue> out;
     for (const Binding& b : bindings_) {
-        QObject* c = control(b);
-        const db::FieldDef* f = table_.field(QString::fromLatin1(b.field));
-        if (!f)
-            throw Error(QStringLiteral("Campo não encontrado: %1").arg(QLatin1String(b.field)));
-        QVariant v;
+        if (!b.saves())
+            continue;
         try {
-            switch (b.rule) {
-            case Rule::Text:
-                v = db::valueFromText(textOf(c), *f);
-                break;
-            case Rule::BoolByText:
-            case Rule::BoolByValue:
-                v = checkBox(c)->isChecked();
-                break;
-            case Rule::Position:
-                v = positionOf(c);
-                break;
-            case Rule::PositionPlus1:
-                v = positionOf(c) + 1;
-                break;
-            case Rule::PositionMinus1:
-                v = positionOf(c) - 1;
-                break;
-            case Rule::ListEntry: {
-                const QComboBox* l = list(c);
-                const int chosen = chosenEntry(*l);
-                v = db::valueFromText(chosen >= 0 ? l->itemText(chosen) : l->currentText(), *f);
-                break;
-            }
-            case Rule::WholeNumber:
-                v = db::valueFromText(QString::number(wholeNumber(textOf(c))), *f);
-                break;
-            case Rule::Money:
-                v = valortexto(textOf(c));
-                break;
-            }
+            out.push_back({QLatin1String(field(b).name), collectOne(b)});
         } catch (const Error& e) {
-            throw Error(QStringLiteral("%1: %2").arg(QLatin1String(f->name), e.text()));
+            const auto* w = qobject_cast<const QWidget*>(control(b));
+            const QString box = w ? boxName(*w) : QLatin1String(b.control);
+            throw Error(b.with.secret ? QStringLiteral("%1: valor inválido").arg(box)
+                                      : QStringLiteral("%1: %2").arg(box, e.text()));
         }
-        out.push_back({QLatin1String(f->name), v});
     }
     return out;
 }
 
-void Binder::apply(db::TableDataset& table, const std::vector<PendingValue>& values)
+QVariant Binder::collectOne(const Binding& b) const
 {
-    for (const PendingValue& p : values)
-        table.setValue(p.field, p.value);
-}
-
-void Binder::write(db::TableDataset& table, const std::vector<PendingValue>& values)
-{
-    table.edit();
-    try {
-        apply(table, values);
-        table.post();
-    } catch (...) {
-        table.cancel();
-        throw;
+    QObject* c = control(b);
+    const db::FieldDef& f = field(b);
+    auto typed = [&] {
+        QString t = textOf(c);
+        if (t.isEmpty() && b.with.whenEmpty)
+            t = QLatin1String(b.with.whenEmpty);
+        if (!wellFormed(t))
+            throw Error(QStringLiteral("o texto tem um caractere inválido"));
+        return t;
+    };
+    switch (b.rule) {
+    case Rule::Text:
+        return db::valueFromText(typed(), f);
+    case Rule::BoolByText:
+    case Rule::BoolByValue:
+        return checkBox(c)->isChecked();
+    case Rule::Position:
+        return positionOf(c);
+    case Rule::PositionPlus1:
+        return positionOf(c) + 1;
+    case Rule::PositionMinus1:
+        return positionOf(c) - 1;
+    case Rule::ListEntry: {
+        const QComboBox* l = list(c);
+        const int chosen = chosenEntry(*l);
+        return db::valueFromText(chosen >= 0 ? l->itemText(chosen) : typed(), f);
     }
-}
-
-void Binder::save(db::TableDataset& table) const
-{
-    write(table, collect());
+    case Rule::WholeNumber: {
+        const QString t = typed();
+        auto n = numberIn(t);
+        if (!n && b.with.whenNotNumber)
+            n = b.with.whenNotNumber;
+        if (!n)
+            throw Error(QStringLiteral("'%1' não é um número inteiro válido").arg(t));
+        const qint64 value = withFloor(*n, b.with);
+        const Range r = rangeFor(b, f);
+        if (value < r.min || value > r.max)
+            throw Error(QStringLiteral("%1 está fora do intervalo de %2 a %3").arg(value).arg(r.min).arg(r.max));
+        return db::valueFromText(QString::number(value), f);
+    }
+    case Rule::Number:
+    case Rule::Money:
+        return valortexto(typed());
+    }
+    return {};
 }
 
 } // namespace zop::screens

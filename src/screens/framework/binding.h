@@ -1,21 +1,26 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
+class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QObject;
 class QWidget;
 
 namespace zop::db {
-class RecordSet;
-class TableDataset;
+class RecordView;
+struct FieldDef;
 struct TableDef;
 }
 
 namespace zop::screens {
+
+class Store;
 
 // How a control shows a field and how its state is written back.
 enum class Rule {
@@ -25,56 +30,99 @@ enum class Rule {
     Position,      // list or radio group: item index = "0" + field text; saves the index (-1: none)
     PositionPlus1, // stored value = item index + 1 (0: none)
     PositionMinus1, // stored value = item index - 1 (-2: none)
-    WholeNumber,   // edit or spin box: "0" + field text read as a whole number
+    WholeNumber,   // edit or spin box: shows the field's text; saves "0" + text as a whole number
+    Number,        // edit: shows the field's text; saves valortexto of the text
     Money,         // edit: formatavalor of the value; saves valortexto of the text
     ListEntry,     // list filled by the screen: the last entry equal to the field's
                    // text ignoring case is chosen (none: no choice); saves the
                    // chosen entry's text, or the shown text when none is chosen
 };
 
+enum class Direction { Both, LoadOnly, SaveOnly };
+
+// Numbers below `below` become `becomes`, when loaded and when saved.
+struct Floor {
+    qint64 below;
+    qint64 becomes;
+};
+
+struct Range {
+    qint64 min;
+    qint64 max;
+};
+
+// What a binding adds to its rule; everything is optional.
+struct Options {
+    // Shown for an empty field and saved for an empty box ("1", "RS"; "-1"
+    // gives a list no choice).
+    const char* whenEmpty = nullptr;
+    // A whole number or position that is not a number reads as this instead
+    // of stopping the save.
+    std::optional<qint64> whenNotNumber = {};
+    std::optional<Floor> floor = {};
+    // Whole numbers outside it stop the save; spin boxes take it as theirs.
+    // Without one, an integer field's own range applies.
+    std::optional<Range> range = {};
+    Direction direction = Direction::Both;
+    bool secret = false;      // masked; its value never appears in a message
+    bool upperCase = false;   // letters typed or pasted become capitals
+    bool retypeMoney = false; // on leaving, the box is retyped with ajustavalor
+    int maxLength = 0;        // typing limit; the field's width bounds it too
+};
+
 struct Binding {
     const char* control; // object name in the form
-    const char* field;   // field of the bound table
+    const char* field;   // field of the store's table
     Rule rule;
+    Options with = {};
+
+    bool loads() const { return with.direction != Direction::SaveOnly; }
+    bool saves() const { return with.direction != Direction::LoadOnly; }
 };
 
 using Bindings = std::vector<Binding>;
 
-// A value converted from a control, ready to be set on the dataset.
+// A value converted from a control, ready to be written.
 struct PendingValue {
     QString field;
     QVariant value;
 };
 
-// Loads controls from a record and writes them back, by a screen's table.
+// Loads controls from a store's record and converts them back, by a
+// screen's table. Several binders may share one store.
 class Binder {
 public:
-    Binder(QWidget& form, const db::TableDef& table, Bindings bindings);
+    Binder(QWidget& form, Store& store, Bindings bindings);
 
-    void load(const db::RecordSet& record) const;
-    // Converts every control first: a bad value throws, naming the field,
+    Store& store() const { return store_; }
+    const db::TableDef& table() const;
+    const Bindings& bindings() const { return bindings_; }
+
+    // Applies what the table says of each control (typing limit, mask,
+    // capitals, range, retyping). Run once the form's controls exist.
+    void prepare() const;
+    void load() const;
+    // Converts every control first: a bad value throws, naming the box,
     // before anything is written.
     std::vector<PendingValue> collect() const;
-    // Sets collected values on a dataset already in edit mode.
-    static void apply(db::TableDataset& table, const std::vector<PendingValue>& values);
-    // collect(), then write().
-    void save(db::TableDataset& table) const;
-    // Edit, apply and post. A refused post cancels the edit, so values that
-    // were never stored do not linger for the next reader or writer.
-    static void write(db::TableDataset& table, const std::vector<PendingValue>& values);
 
-    const Bindings& bindings() const { return bindings_; }
     // Names of bound controls missing from the form and of fields missing
     // from the table, for the test that checks every screen's table.
     QStringList problems() const;
 
 private:
     QObject* control(const Binding& b) const;
+    const db::FieldDef& field(const Binding& b) const;
+    void loadOne(const Binding& b, const db::RecordView& record) const;
+    QVariant collectOne(const Binding& b) const;
 
     QWidget& form_;
-    const db::TableDef& table_;
+    Store& store_;
     Bindings bindings_;
 };
+
+// The buttons of a radio group: a QButtonGroup, or a group box of radio buttons.
+QList<QAbstractButton*> radioButtons(QObject* group);
 
 // Whole number of "0" followed by the text, as the screens read integers.
 qint64 wholeNumber(const QString& text);
@@ -91,8 +139,17 @@ void chooseEntry(QComboBox& list, const QString& text);
 QString linesText(const QString& plainText);
 QString plainFromLines(const QString& lines);
 
-// Puts a text into an edit whose maximum length limits typing only: a longer
-// stored text is shown whole instead of being cut.
+// Puts a text into an edit whose typing limit stays what it was: a longer
+// stored or picked text is shown whole instead of being cut, and typing
+// cannot make it longer still.
 void showText(QLineEdit& edit, const QString& text);
+// Limits what typing and pasting can make an edit hold, without cutting a
+// longer text put there by the program.
+void setTypingLimit(QLineEdit& edit, int limit);
+// The typing limit of an edit; 0 when it has none.
+int typingLimit(const QLineEdit& edit);
+
+// How a message names a box: the caption of its label, else its name.
+QString boxName(const QWidget& control);
 
 } // namespace zop::screens

@@ -16,24 +16,41 @@ namespace {
 // Windows' clInactiveBorder, the colour of an edit box without the focus.
 const QColor inactiveBorder(0xF4, 0xF7, 0xFC);
 
+// Every key rule of one control, gathered in one filter so that rules
+// attached one after another keep each other's keys.
 class KeyBehaviour : public QObject {
 public:
-    KeyBehaviour(QWidget* control, const KeyRules& rules, QAbstractButton* leave)
-        : QObject(control), rules_(rules), leave_(leave)
+    explicit KeyBehaviour(QWidget* control) : QObject(control), control_(control)
     {
         control->installEventFilter(this);
-        if (rules_.highlight)
-            paint(control, inactiveBorder);
-        // Pasted and loaded texts are shown in capitals too, as typed ones are.
-        if (auto* edit = qobject_cast<QLineEdit*>(control); edit && rules_.upperCase)
-            connect(edit, &QLineEdit::textChanged, this, [edit](const QString& text) {
-                const QString upper = text.toUpper();
-                if (upper == text)
-                    return;
-                const int cursor = edit->cursorPosition();
-                edit->setText(upper);
-                edit->setCursorPosition(cursor);
-            });
+    }
+
+    static KeyBehaviour& of(QWidget* control)
+    {
+        for (QObject* child : control->children())
+            if (auto* own = dynamic_cast<KeyBehaviour*>(child))
+                return *own;
+        return *new KeyBehaviour(control);
+    }
+
+    void add(const KeyRules& more, QAbstractButton* leave)
+    {
+        if (more.highlight && !rules_.highlight)
+            paint(control_, inactiveBorder);
+        rules_.highlight |= more.highlight;
+        rules_.navigate |= more.navigate;
+        for (QChar c : more.swallow)
+            if (!rules_.swallow.contains(c))
+                rules_.swallow += c;
+        if (more.filter != CharFilter::None)
+            rules_.filter = more.filter;
+        if (more.upperCase && !rules_.upperCase)
+            keepCapitals();
+        rules_.upperCase |= more.upperCase;
+        rules_.functionKeys.insert(rules_.functionKeys.end(), more.functionKeys.begin(), more.functionKeys.end());
+        rules_.onLeave.insert(rules_.onLeave.end(), more.onLeave.begin(), more.onLeave.end());
+        if (leave)
+            leave_ = leave;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -47,6 +64,8 @@ public:
         case QEvent::FocusOut:
             if (rules_.highlight)
                 paint(w, inactiveBorder);
+            for (const auto& action : rules_.onLeave)
+                guarded(action);
             break;
         case QEvent::KeyPress:
             return keyPress(w, static_cast<QKeyEvent*>(event));
@@ -62,6 +81,22 @@ private:
         QPalette p = w->palette();
         p.setColor(QPalette::Base, colour);
         w->setPalette(p);
+    }
+
+    // Pasted and loaded texts are shown in capitals too, as typed ones are.
+    void keepCapitals()
+    {
+        auto* edit = qobject_cast<QLineEdit*>(control_);
+        if (!edit)
+            return;
+        connect(edit, &QLineEdit::textChanged, this, [edit](const QString& text) {
+            const QString upper = text.toUpper();
+            if (upper == text)
+                return;
+            const int cursor = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(cursor);
+        });
     }
 
     bool keyPress(QWidget* w, QKeyEvent* e)
@@ -93,23 +128,44 @@ private:
         const QChar c = text.front();
         if (rules_.swallow.contains(c))
             return true;
-        if (rules_.filter != CharFilter::None && c != QLatin1Char('\b') && !c.isDigit()) {
-            const bool decimalMark = c == QLatin1Char(',') || c == QLatin1Char('-');
-            if (rules_.filter == CharFilter::Digits || !decimalMark)
-                return true;
-        }
-        if (rules_.upperCase && text != text.toUpper() && !resending_) {
-            QKeyEvent upper(e->type(), key, e->modifiers(), text.toUpper(), e->isAutoRepeat(), ushort(e->count()));
-            resending_ = true;
-            QCoreApplication::sendEvent(w, &upper);
-            resending_ = false;
+        if (rules_.filter == CharFilter::DecimalComma && c == QLatin1Char('.'))
+            return resend(w, e, QStringLiteral(","));
+        if (!passesFilter(c))
             return true;
-        }
+        if (rules_.upperCase && text != text.toUpper())
+            return resend(w, e, text.toUpper());
         return false;
     }
 
+    bool passesFilter(QChar c) const
+    {
+        if (rules_.filter == CharFilter::None || c == QLatin1Char('\b') || c.isDigit())
+            return true;
+        switch (rules_.filter) {
+        case CharFilter::Decimal:
+            return c == QLatin1Char(',') || c == QLatin1Char('-');
+        case CharFilter::DecimalComma:
+            return c == QLatin1Char(',');
+        default:
+            return false;
+        }
+    }
+
+    // The key again with another text, past this filter.
+    bool resend(QWidget* w, QKeyEvent* e, const QString& text)
+    {
+        if (resending_)
+            return false;
+        QKeyEvent other(e->type(), e->key(), e->modifiers(), text, e->isAutoRepeat(), ushort(e->count()));
+        resending_ = true;
+        QCoreApplication::sendEvent(w, &other);
+        resending_ = false;
+        return true;
+    }
+
+    QWidget* control_;
     KeyRules rules_;
-    QAbstractButton* leave_;
+    QAbstractButton* leave_ = nullptr;
     bool resending_ = false;
 };
 
@@ -121,13 +177,18 @@ bool takesFocus(const QWidget* w)
 
 } // namespace
 
+void attachKeys(QWidget& control, const KeyRules& rules, QAbstractButton* leaveButton)
+{
+    KeyBehaviour::of(&control).add(rules, leaveButton);
+}
+
 void attachKeys(QWidget& form, const QStringList& controls, const KeyRules& rules, QAbstractButton* leaveButton)
 {
     for (const QString& name : controls) {
         auto* w = form.findChild<QWidget*>(name);
         if (!w)
             throw Error(QStringLiteral("Controle não encontrado: %1").arg(name));
-        new KeyBehaviour(w, rules, leaveButton);
+        attachKeys(*w, rules, leaveButton);
     }
 }
 

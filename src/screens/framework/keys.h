@@ -12,26 +12,33 @@ namespace zop::screens {
 
 enum class CharFilter {
     None,
-    Digits,  // only Backspace and "0" to "9" reach the text
-    Decimal, // digits, Backspace, "," and "-"
+    Digits,       // only Backspace and "0" to "9" reach the text
+    Decimal,      // digits, Backspace, "," and "-"
+    DecimalComma, // a typed "." becomes ","; then only digits, Backspace and ","
 };
 
-// Key behaviours that a screen attaches to the controls it lists.
+// Key behaviours that a screen attaches to the controls it lists. Rules
+// attached to one control at different times add up: the result does not
+// depend on the order in which they were attached.
 struct KeyRules {
     bool highlight = false; // clWindow with the focus, clInactiveBorder without
     bool navigate = false;  // Enter/Down: next control; Up: previous; Esc: the leave button
     QString swallow;        // typed characters that never reach the text
     CharFilter filter = CharFilter::None;
-    bool upperCase = false; // letters typed become capitals
+    bool upperCase = false; // letters typed or pasted become capitals
     // A key that runs an action without moving the focus (e.g. F3).
     std::vector<std::pair<int, std::function<void()>>> functionKeys;
+    // Run when the control loses the focus, after its idle colour is back.
+    std::vector<std::function<void()>> onLeave;
 };
 
 // Typed characters that the screens swallow.
 inline const QString enterEsc = QStringLiteral("\r\x1b");
 inline const QString enterEscDoubleQuote = QStringLiteral("\r\x1b\"");
 inline const QString enterEscQuote = QStringLiteral("\r\x1b'");
+inline const QString enterEscBothQuotes = QStringLiteral("\r\x1b\"'");
 
+void attachKeys(QWidget& control, const KeyRules& rules, QAbstractButton* leaveButton = nullptr);
 void attachKeys(QWidget& form, const QStringList& controls, const KeyRules& rules,
                 QAbstractButton* leaveButton = nullptr);
 

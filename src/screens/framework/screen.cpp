@@ -2,9 +2,13 @@
 
 #include "common/guarded.h"
 #include "common/uiservices.h"
+#include "screens/registry.h"
 
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
 
 namespace zop::screens {
 
@@ -16,13 +20,29 @@ void Screen::reload()
     guarded([this] { load(); });
 }
 
+void Screen::prepareOnce()
+{
+    if (prepared_)
+        return;
+    prepared_ = true;
+    for (auto* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    // Tab leaves a multi-line box, as in every other control.
+    for (auto* t : findChildren<QPlainTextEdit*>())
+        t->setTabChangesFocus(true);
+    for (auto* t : findChildren<QTextEdit*>())
+        t->setTabChangesFocus(true);
+    guarded([this] {
+        for (const Binder* b : binders())
+            b->prepare();
+    });
+}
+
 void Screen::showEvent(QShowEvent* event)
 {
-    if (!loaded_)
-        for (auto* b : findChildren<QPushButton*>()) {
-            b->setAutoDefault(false);
-            b->setDefault(false);
-        }
+    prepareOnce();
     QDialog::showEvent(event);
     if (!loaded_)
         reload();
@@ -31,9 +51,14 @@ void Screen::showEvent(QShowEvent* event)
 void Screen::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Escape:
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+            button && (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
+            button->click();
+        event->accept();
+        return;
+    case Qt::Key_Escape:
         event->accept();
         return;
     default:
@@ -45,6 +70,12 @@ void Screen::openSubScreen(QDialog& sub, bool reloadAfter)
 {
     ui().execModal(sub);
     if (reloadAfter)
+        reload();
+}
+
+void Screen::openSubScreen(const char* name, bool reloadAfter)
+{
+    if (openScreen(name, this) && reloadAfter)
         reload();
 }
 

@@ -3,8 +3,6 @@
 #include "binding.h"
 
 #include <QDialog>
-#include <functional>
-#include <memory>
 
 namespace zop::screens {
 
@@ -29,19 +27,18 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Esc and Enter have only the actions a screen gives its controls: the
     // dialog neither closes on Esc nor presses a default button on Enter.
+    // Enter on a focused button presses that button.
     void keyPressEvent(QKeyEvent* event) override;
     // Shows a sub-screen modally; reload afterwards when it stores what this shows.
     void openSubScreen(QDialog& sub, bool reloadAfter);
+    // The same for a screen of the registry, by class name.
+    void openSubScreen(const char* name, bool reloadAfter);
 
 private:
+    void prepareOnce();
+
+    bool prepared_ = false;
     bool loaded_ = false;
 };
-
-// Every screen of the program, by class name, for the binding check.
-struct ScreenEntry {
-    const char* name;
-    std::function<std::unique_ptr<Screen>()> create;
-};
-const std::vector<ScreenEntry>& allScreens();
 
 } // namespace zop::screens

@@ -4,11 +4,14 @@
 #include "data/dm.h"
 #include "support/scriptedui.h"
 #include "screens/framework/binding.h"
+#include "screens/framework/save.h"
+#include "screens/framework/store.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -20,6 +23,34 @@ using namespace zop;
 using namespace zop::screens;
 
 Q_DECLARE_METATYPE(zop::screens::Rule)
+
+namespace {
+
+// Per-binding options by name, for data-driven rows.
+Options optionsNamed(const QString& name)
+{
+    if (name == "series")
+        return {.whenEmpty = "1"};
+    if (name == "quality")
+        return {.floor = Floor{30, 30}};
+    if (name == "timeout")
+        return {.floor = Floor{1, 3600}, .range = Range{0, 999999}};
+    if (name == "dfe")
+        return {.whenEmpty = "60", .whenNotNumber = 60};
+    if (name == "model")
+        return {.whenEmpty = "1", .whenNotNumber = 1};
+    if (name == "keytype")
+        return {.whenEmpty = "-1"};
+    if (name == "loadonly")
+        return {.direction = Direction::LoadOnly};
+    if (name == "saveonly")
+        return {.direction = Direction::SaveOnly};
+    if (name == "range")
+        return {.range = Range{0, 999}};
+    return {};
+}
+
+} // namespace
 
 namespace {
 
@@ -112,6 +143,7 @@ class TstBinder : public QObject {
     std::unique_ptr<Tdm> dm_;
 
     db::TableDataset& path() { return dm_->tblpath; }
+    std::unique_ptr<DatasetStore> pathStore_;
 
     // Stores one field of `path` from its text; "<null>" stores null.
     void store(const QString& field, const QString& text)
@@ -139,10 +171,12 @@ private slots:
         dm_ = std::make_unique<Tdm>(work_.path());
         QVERIFY2(dm_->creationError().isEmpty(), qPrintable(dm_->creationError()));
         path().open();
+        pathStore_ = std::make_unique<DatasetStore>(path());
     }
 
     void cleanupTestCase()
     {
+        pathStore_.reset();
         dm_.reset();
         ui_.reset();
     }
@@ -183,7 +217,7 @@ private slots:
         QTest::newRow("minus one null is second") << "combo" << "NFCE_Modelo_de_DANFCE" << Rule::PositionMinus1 << "<null>" << "1:um";
         QTest::newRow("minus one -1 is first") << "combo" << "NFCE_Modelo_de_DANFCE" << Rule::PositionMinus1 << "-1" << "0:zero";
 
-        QTest::newRow("whole number null") << "edit" << "NFCE_Avanco_Impressora_ESC_POS" << Rule::WholeNumber << "<null>" << "0";
+        QTest::newRow("whole number null") << "edit" << "NFCE_Avanco_Impressora_ESC_POS" << Rule::WholeNumber << "<null>" << "";
         QTest::newRow("whole number") << "edit" << "NFCE_Avanco_Impressora_ESC_POS" << Rule::WholeNumber << "12" << "12";
         QTest::newRow("whole number in a spin box") << "spin" << "NFCE_Avanco_Impressora_ESC_POS" << Rule::WholeNumber << "7" << "7";
 
@@ -208,8 +242,8 @@ private slots:
         Form form;
         form.setState(control, control == "check" ? (shown == "checked" ? "cleared" : "checked") : "junk");
         const QByteArray c = control.toLatin1(), f = field.toLatin1();
-        Binder binder(form.widget, db::tableDef(u"path"), {{c.constData(), f.constData(), rule}});
-        binder.load(path());
+        Binder binder(form.widget, *pathStore_, {{c.constData(), f.constData(), rule}});
+        binder.load();
         QCOMPARE(form.state(control), shown);
     }
 
@@ -258,13 +292,13 @@ private slots:
         Form form;
         form.setState(control, state);
         const QByteArray c = control.toLatin1(), f = field.toLatin1();
-        Binder binder(form.widget, db::tableDef(u"path"), {{c.constData(), f.constData(), rule}});
-        binder.save(path());
+        Binder binder(form.widget, *pathStore_, {{c.constData(), f.constData(), rule}});
+        saveInOrder({{{&binder}}});
         QCOMPARE(stored(field), storedText);
     }
 
     // A value that cannot be converted stops the save before anything is
-    // written, and the error names the field.
+    // written, and the error names the box by its label.
     void badValueWritesNothing_data()
     {
         QTest::addColumn<Rule>("rule");
@@ -284,16 +318,146 @@ private slots:
         form.edit->setText("DEPOIS");
         auto* bad = new QLineEdit(badText, &form.widget);
         bad->setObjectName("bad");
+        auto* label = new QLabel("&Avanço da impressora", &form.widget);
+        label->setBuddy(bad);
         const QByteArray f = field.toLatin1();
-        Binder binder(form.widget, db::tableDef(u"path"),
-                      {{"edit", "idpdv1", Rule::Text}, {"bad", f.constData(), rule}});
+        Binder binder(form.widget, *pathStore_, {{"edit", "idpdv1", Rule::Text}, {"bad", f.constData(), rule}});
         try {
-            binder.save(path());
+            saveInOrder({{{&binder}}});
             QFAIL("a bad value was saved");
         } catch (const Error& e) {
-            QVERIFY2(e.text().contains(field), qPrintable(e.text()));
+            QVERIFY2(e.text().startsWith("Avanço da impressora: "), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(badText), qPrintable(e.text()));
         }
         QCOMPARE(path().state(), db::TableDataset::State::Browse);
+        QCOMPARE(stored("idpdv1"), QString("ANTES"));
+    }
+
+    // What a binding's options add to its rule, loading and saving; "<kept>"
+    // means the control was not loaded, "<unchanged>" that nothing was saved.
+    void optionsLoadAndSave_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<Rule>("rule");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("storedText");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+
+        const QString n = "NFCE_Avanco_Impressora_ESC_POS";
+        QTest::newRow("empty shows and saves its default") << "edit" << n << Rule::WholeNumber << "series" << "<null>" << "1" << "" << "1";
+        QTest::newRow("a value is not replaced") << "edit" << n << Rule::WholeNumber << "series" << "7" << "7" << "8" << "8";
+        QTest::newRow("floor raises a low value both ways") << "edit" << "CAMERA_qualidade" << Rule::WholeNumber << "quality" << "12" << "30" << "5" << "30";
+        QTest::newRow("floor keeps a higher value") << "edit" << "CAMERA_qualidade" << Rule::WholeNumber << "quality" << "45" << "45" << "80" << "80";
+        QTest::newRow("floor in a spin box") << "spin" << "pix_TimeOut" << Rule::WholeNumber << "timeout" << "0" << "3600" << "120" << "120";
+        QTest::newRow("not a number saves the fallback") << "edit" << "REZA_DFE_Intervalo" << Rule::WholeNumber << "dfe" << "15" << "15" << "1x" << "60";
+        QTest::newRow("empty saves the fallback") << "edit" << "REZA_DFE_Intervalo" << Rule::WholeNumber << "dfe" << "<null>" << "60" << "" << "60";
+        QTest::newRow("position of an empty field") << "combo" << "alerta_aniver" << Rule::Position << "model" << "<null>" << "1:um" << "3:três" << "3";
+        QTest::newRow("key type empty is no choice") << "combo" << "Pix_TipoChave" << Rule::Position << "keytype" << "<null>" << "-1:" << "-1:" << "-1";
+        QTest::newRow("key type stored") << "combo" << "Pix_TipoChave" << Rule::Position << "keytype" << "2" << "2:dois" << "0:zero" << "0";
+        QTest::newRow("load only is never saved") << "edit" << "idpdv1" << Rule::Text << "loadonly" << "CAIXA" << "CAIXA" << "OUTRO" << "<unchanged>";
+        QTest::newRow("save only is never loaded") << "edit" << "idpdv1" << Rule::Text << "saveonly" << "CAIXA" << "<kept>" << "OUTRO" << "OUTRO";
+        QTest::newRow("number shows plain text") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Number << "" << "2,5" << "2,5" << "1.234,5" << "1234,5";
+    }
+
+    void optionsLoadAndSave()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, field);
+        QFETCH(Rule, rule);
+        QFETCH(QString, options);
+        QFETCH(QString, storedText);
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+
+        store(field, storedText);
+        Form form;
+        form.spin->setRange(0, 999999);
+        form.setState(control, "junk");
+        const QString before = form.state(control);
+        const QByteArray c = control.toLatin1(), f = field.toLatin1();
+        Binder binder(form.widget, *pathStore_, {{c.constData(), f.constData(), rule, optionsNamed(options)}});
+        binder.load();
+        QCOMPARE(form.state(control), shown == "<kept>" ? before : shown);
+        form.setState(control, typed);
+        saveInOrder({{{&binder}}});
+        QCOMPARE(stored(field), saved == "<unchanged>" ? storedText : saved);
+    }
+
+    // Whole numbers stay within the binding's range, or the integer field's.
+    void outOfRangeStopsTheSave_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("declared range") << "range" << "1000";
+        QTest::newRow("integer field") << "" << "99999999999";
+    }
+
+    void outOfRangeStopsTheSave()
+    {
+        QFETCH(QString, options);
+        QFETCH(QString, typed);
+        store("CAMERA_qualidade", "50");
+        Form form;
+        form.edit->setText(typed);
+        Binder binder(form.widget, *pathStore_, {{"edit", "CAMERA_qualidade", Rule::WholeNumber, optionsNamed(options)}});
+        QVERIFY_THROWS_EXCEPTION(Error, saveInOrder({{{&binder}}}));
+        QCOMPARE(stored("CAMERA_qualidade"), QString("50"));
+    }
+
+    // A secret is masked and its text never appears in a message.
+    void secretIsMaskedAndNeverShown()
+    {
+        Form form;
+        form.edit->setText("s3nh@x");
+        Binder binder(form.widget, *pathStore_, {{"edit", "CAMERA_qualidade", Rule::WholeNumber, {.secret = true}}});
+        binder.prepare();
+        QCOMPARE(form.edit->echoMode(), QLineEdit::Password);
+        try {
+            saveInOrder({{{&binder}}});
+            QFAIL("saved");
+        } catch (const Error& e) {
+            QVERIFY2(!e.text().contains("s3nh@x"), qPrintable(e.text()));
+        }
+    }
+
+    // What prepare() does with a control: the typing limit bounded by the
+    // field's width, capitals, retyping money on leaving, a spin box's range.
+    void prepareAppliesTheTable()
+    {
+        Form form;
+        form.widget.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form.widget));
+        auto* money = new QLineEdit(&form.widget);
+        money->setObjectName("money");
+        money->show();
+        Binder binder(form.widget, *pathStore_,
+                      {{"edit", "idpdv1", Rule::Text, {.upperCase = true, .maxLength = 30}},
+                       {"money", "Pix_PSPMatera_MediatorFee", Rule::Number, {.retypeMoney = true}},
+                       {"spin", "pix_TimeOut", Rule::WholeNumber, {.range = Range{0, 999999}}}});
+        binder.prepare();
+        form.edit->setFocus();
+        QTest::keyClicks(form.edit, "caixa do balcao 01");
+        QCOMPARE(form.edit->text(), QString("CAIXA DO BALCAO")); // idpdv1 holds 15
+        money->setFocus();
+        QTest::keyClicks(money, "125");
+        form.edit->setFocus();
+        QCOMPARE(money->text(), QString("        125,00"));
+        QCOMPARE(form.spin->maximum(), 999999);
+    }
+
+    // Pasted text with a lone surrogate would be stored broken: refused,
+    // naming the box.
+    void loneSurrogateIsRefused()
+    {
+        store("idpdv1", "ANTES");
+        Form form;
+        form.edit->setText(QString("CAIXA") + QChar(0xD800) + "1");
+        Binder binder(form.widget, *pathStore_, {{"edit", "idpdv1", Rule::Text}});
+        QVERIFY_THROWS_EXCEPTION(Error, saveInOrder({{{&binder}}}));
         QCOMPARE(stored("idpdv1"), QString("ANTES"));
     }
 
@@ -307,8 +471,8 @@ private slots:
         dm_->dbdados.run("delete from path");
         Form form;
         form.edit->setText("NUNCA");
-        Binder binder(form.widget, db::tableDef(u"path"), {{"edit", "idpdv1", Rule::Text}});
-        QVERIFY_THROWS_EXCEPTION(Error, binder.save(path()));
+        Binder binder(form.widget, *pathStore_, {{"edit", "idpdv1", Rule::Text}});
+        QVERIFY_THROWS_EXCEPTION(Error, saveInOrder({{{&binder}}}));
         QCOMPARE(path().state(), db::TableDataset::State::Browse);
         QCOMPARE(path().fieldText("idpdv1"), QString("ANTES"));
         path().close();
@@ -319,7 +483,7 @@ private slots:
     void problemsNameMissingControlsAndFields()
     {
         Form form;
-        Binder binder(form.widget, db::tableDef(u"path"),
+        Binder binder(form.widget, *pathStore_,
                       {{"edit", "idpdv1", Rule::Text},
                        {"nocontrol", "idpdv2", Rule::Text},
                        {"check", "nofield", Rule::BoolByText},
@@ -336,12 +500,12 @@ private slots:
         group->setObjectName("grupo");
         for (int i = 0; i < 3; ++i)
             group->addButton(new QRadioButton(&form));
-        Binder binder(form, db::tableDef(u"path"), {{"grupo", "TA_formaoperacao", Rule::Position}});
+        Binder binder(form, *pathStore_, {{"grupo", "TA_formaoperacao", Rule::Position}});
         QVERIFY(binder.problems().isEmpty());
-        binder.load(path());
+        binder.load();
         QCOMPARE(group->checkedId(), group->id(group->buttons().at(1)));
         group->buttons().at(2)->setChecked(true);
-        binder.save(path());
+        saveInOrder({{{&binder}}});
         QCOMPARE(stored("TA_formaoperacao"), QString("2"));
     }
 
@@ -388,15 +552,22 @@ private slots:
         QCOMPARE(chosenEntry(*form.editableCombo), chosen);
     }
 
+    // A longer text put there by the program is shown whole; typing never
+    // makes a box longer than its limit, even after such a text.
     void showTextKeepsTheTypingLimit()
     {
         QLineEdit edit;
         edit.setMaxLength(5);
         showText(edit, "1234567890");
         QCOMPARE(edit.text(), QString("1234567890"));
+        edit.end(false);
+        QTest::keyClicks(&edit, "x");
+        QCOMPARE(edit.text(), QString("1234567890"));
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        QCOMPARE(edit.text(), QString("123456789"));
         showText(edit, "12");
-        QCOMPARE(edit.maxLength(), 5);
-        edit.setText("123456789");
+        edit.end(false);
+        QTest::keyClicks(&edit, "3456789");
         QCOMPARE(edit.text(), QString("12345"));
     }
 

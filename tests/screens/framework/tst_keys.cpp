@@ -149,6 +149,7 @@ private slots:
         QTest::newRow("double quote") << enterEscDoubleQuote << int(CharFilter::None) << false << "a'b\"c" << "a'bc";
         QTest::newRow("digits") << "" << int(CharFilter::Digits) << false << "1a2,-3.4 5" << "12345";
         QTest::newRow("decimal") << "" << int(CharFilter::Decimal) << false << "1a2,-3.4 5" << "12,-345";
+        QTest::newRow("decimal comma: a point becomes a comma") << "" << int(CharFilter::DecimalComma) << false << "2.5a-1" << "2,51";
         QTest::newRow("upper case") << "" << int(CharFilter::None) << true << "com1 ab" << "COM1 AB";
         QTest::newRow("upper case with quote swallowed") << enterEscQuote << int(CharFilter::None) << true << "a'b" << "AB";
     }
@@ -170,6 +171,51 @@ private slots:
         f.a->setFocus();
         QTest::keyClicks(f.a, typed);
         QCOMPARE(f.a->text(), shown);
+    }
+
+    // Rules attached one after another add up, whatever their order: the
+    // navigation keys survive a digit filter attached later, and the reverse.
+    void rulesComposeInAnyOrder_data()
+    {
+        QTest::addColumn<bool>("navigationFirst");
+        QTest::newRow("navigation, then digits") << true;
+        QTest::newRow("digits, then navigation") << false;
+    }
+
+    void rulesComposeInAnyOrder()
+    {
+        QFETCH(bool, navigationFirst);
+        Form f;
+        QSignalSpy left(f.leave, &QPushButton::clicked);
+        KeyRules navigation;
+        navigation.highlight = true;
+        navigation.navigate = true;
+        KeyRules digits;
+        digits.filter = CharFilter::Digits;
+        digits.swallow = enterEscQuote;
+        int leftBox = 0;
+        digits.onLeave.push_back([&] { ++leftBox; });
+        if (navigationFirst) {
+            attachKeys(f.widget, {"a"}, navigation, f.leave);
+            attachKeys(f.widget, {"a"}, digits);
+        } else {
+            attachKeys(f.widget, {"a"}, digits);
+            attachKeys(f.widget, {"a"}, navigation, f.leave);
+        }
+        QVERIFY(f.show());
+        f.a->setFocus();
+        QTRY_VERIFY(f.a->hasFocus());
+        QTest::keyClicks(f.a, "1x'2");
+        QCOMPARE(f.a->text(), QString("12"));
+        QCOMPARE(base(f.a), QPalette().color(QPalette::Base));
+        QTest::keyClick(f.a, Qt::Key_Return);
+        QTRY_VERIFY(f.b->hasFocus());
+        QCOMPARE(base(f.a), inactiveBorder);
+        QCOMPARE(leftBox, 1);
+        f.a->setFocus();
+        QTRY_VERIFY(f.a->hasFocus());
+        QTest::keyClick(f.a, Qt::Key_Escape);
+        QCOMPARE(left.count(), 1);
     }
 
     void swallowedEnterAndEscDoNothing()

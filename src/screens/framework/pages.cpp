@@ -1,0 +1,71 @@
+#include "pages.h"
+
+#include "common/errors.h"
+#include "common/guarded.h"
+#include "save.h"
+#include "store.h"
+
+#include <QTabWidget>
+#include <set>
+
+namespace zop::screens {
+
+PageSet::PageSet(QTabWidget& pages) : QObject(&pages), pages_(pages)
+{
+    connect(&pages_, &QTabWidget::currentChanged, this, [this] { guarded([this] { loadVisible(); }); });
+}
+
+void PageSet::addPage(QWidget* page, std::vector<const Binder*> binders, std::function<void()> afterLoad)
+{
+    if (pages_.indexOf(page) < 0)
+        throw Error(QStringLiteral("A página %1 não pertence a %2").arg(page->objectName(), pages_.objectName()));
+    list_.push_back({page, std::move(binders), std::move(afterLoad)});
+}
+
+const PageSet::Page* PageSet::visiblePage() const
+{
+    QWidget* current = pages_.currentWidget();
+    for (const Page& p : list_)
+        if (p.widget == current)
+            return &p;
+    return nullptr;
+}
+
+void PageSet::loadVisible()
+{
+    const Page* page = visiblePage();
+    if (!page)
+        return;
+    std::set<Store*> reopened;
+    for (const Binder* b : page->binders)
+        if (reopened.insert(&b->store()).second)
+            b->store().reopen();
+    for (const Binder* b : page->binders)
+        b->load();
+    if (page->afterLoad)
+        page->afterLoad();
+}
+
+void PageSet::saveVisible()
+{
+    if (const Page* page = visiblePage())
+        saveInOrder({{page->binders}});
+}
+
+std::vector<const Binder*> PageSet::binders() const
+{
+    std::vector<const Binder*> all;
+    for (const Page& p : list_)
+        all.insert(all.end(), p.binders.begin(), p.binders.end());
+    return all;
+}
+
+const std::vector<const Binder*>& PageSet::bindersOf(const QWidget* page) const
+{
+    for (const Page& p : list_)
+        if (p.widget == page)
+            return p.binders;
+    throw Error(QStringLiteral("Página sem ligações: %1").arg(page ? page->objectName() : QString()));
+}
+
+} // namespace zop::screens

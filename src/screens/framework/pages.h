@@ -1,0 +1,45 @@
+#pragma once
+
+#include "binding.h"
+
+#include <QObject>
+#include <functional>
+
+class QTabWidget;
+class QWidget;
+
+namespace zop::screens {
+
+// A page control whose pages load their bindings each time they become
+// visible and whose save writes the visible page only; switching away and
+// back shows the stored values again.
+class PageSet : public QObject {
+    Q_OBJECT
+public:
+    explicit PageSet(QTabWidget& pages);
+
+    // A page's binders (stores read afresh before they load) and what else
+    // its showing does after they loaded.
+    void addPage(QWidget* page, std::vector<const Binder*> binders, std::function<void()> afterLoad = {});
+
+    // Loads the page that is visible now (the screen calls it when shown).
+    void loadVisible();
+    // Converts the visible page's values, then writes them in one step.
+    void saveVisible();
+
+    std::vector<const Binder*> binders() const;
+    const std::vector<const Binder*>& bindersOf(const QWidget* page) const;
+
+private:
+    struct Page {
+        QWidget* widget;
+        std::vector<const Binder*> binders;
+        std::function<void()> afterLoad;
+    };
+    const Page* visiblePage() const;
+
+    QTabWidget& pages_;
+    std::vector<Page> list_;
+};
+
+} // namespace zop::screens

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "binding.h"
+
+#include <functional>
+#include <vector>
+
+namespace zop::db {
+class Database;
+}
+
+namespace zop::screens {
+
+// One step of a save: the values of its binders, each store written once,
+// optionally inside one transaction of a database; then its own action.
+struct SaveStep {
+    std::vector<const Binder*> binders;
+    db::Database* transaction = nullptr;
+    std::function<void()> action = {};
+};
+
+// Converts and checks the values of every step before the first write, so
+// bad input writes nothing; then runs the steps in order. A step that fails
+// rolls back its transaction and stops the save there.
+void saveInOrder(const std::vector<SaveStep>& steps);
+
+} // namespace zop::screens

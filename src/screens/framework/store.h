@@ -1,0 +1,104 @@
+#pragma once
+
+#include "binding.h"
+
+#include <functional>
+
+namespace zop::db {
+class Database;
+class MemoryRecord;
+class Query;
+class RecordView;
+class TableDataset;
+struct TableDef;
+}
+
+namespace zop::screens {
+
+// Where a binding table's values are read from and written to. A screen
+// may use several: the terminal's record, a shop-wide table written by a
+// statement, a record kept in a file.
+class Store {
+public:
+    virtual ~Store() = default;
+
+    virtual const db::TableDef& table() const = 0;
+    // The record to load from, read afresh when the store was closed.
+    virtual const db::RecordView& record() = 0;
+    // Reads the stored values again before a load.
+    virtual void reopen() = 0;
+    // Writes converted values; a failure throws and leaves the stored
+    // record as it was.
+    virtual void write(const std::vector<PendingValue>& values) = 0;
+    // After a save that was rolled back: what was read or posted before is
+    // not to be trusted, so the next load reads the stored values again.
+    virtual void forget() {}
+    // The database written, for a save that spans several stores in one
+    // transaction; none for a file.
+    virtual db::Database* database() const { return nullptr; }
+};
+
+// A store read through a dataset of the data module.
+class DatasetBackedStore : public Store {
+public:
+    explicit DatasetBackedStore(db::TableDataset& dataset) : dataset_(dataset) {}
+
+    const db::TableDef& table() const override;
+    const db::RecordView& record() override;
+    void reopen() override;
+    void forget() override;
+    db::Database* database() const override;
+
+protected:
+    db::TableDataset& dataset_;
+};
+
+// A dataset's current record, written by edit, set fields, post. An empty
+// table gets its first record.
+class DatasetStore : public DatasetBackedStore {
+public:
+    using DatasetBackedStore::DatasetBackedStore;
+    void write(const std::vector<PendingValue>& values) override;
+};
+
+// What an update statement that changes no record does.
+enum class WhenNoRecord { Nothing, Insert };
+
+// A table whose every record is written by one "update <table> set a=?, b=?"
+// statement with bound values (such tables hold one record); read through
+// a dataset over the same table.
+class StatementStore : public DatasetBackedStore {
+public:
+    StatementStore(db::TableDataset& source, db::Query& runner, WhenNoRecord whenNone)
+        : DatasetBackedStore(source), runner_(runner), whenNone_(whenNone)
+    {
+    }
+    void write(const std::vector<PendingValue>& values) override;
+
+private:
+    db::Query& runner_;
+    WhenNoRecord whenNone_;
+};
+
+// A record held in memory and kept in a file: the values are set on a copy,
+// the copy is written out, and only then does it replace the record.
+class MemoryStore : public Store {
+public:
+    using Persist = std::function<void(const db::MemoryRecord&)>;
+    MemoryStore(db::MemoryRecord& record, Persist persist) : record_(record), persist_(std::move(persist)) {}
+
+    const db::TableDef& table() const override;
+    const db::RecordView& record() override;
+    void reopen() override {}
+    void write(const std::vector<PendingValue>& values) override;
+
+private:
+    db::MemoryRecord& record_;
+    Persist persist_;
+};
+
+// Runs one statement of a query with bound values and leaves its text
+// cleared; returns the number of records changed.
+int runStatement(db::Query& query, const QString& sql, const QVariantList& values);
+
+} // namespace zop::screens
