@@ -2,7 +2,6 @@
 
 #include "autoriza.h"
 #include "common/guarded.h"
-#include "screenopeners.h"
 #include "version.h"
 
 #include <QApplication>
@@ -20,18 +19,12 @@ Tfrmprinc* instance = nullptr;
 
 } // namespace
 
-const QList<MenuButton>& menuButtons()
+QList<MenuButton> menuButtons()
 {
-    static const QList<MenuButton> buttons{
-        {"btdados", "&Banco de dados", false, openers::bancodedados},
-        {"btta", "Terminal de Atendimento e vendas", true, openers::terminal},
-        {"btnfce", "NFCe", true, openers::nfce},
-        {"btconfignfe", "NFe", true, openers::nfe},
-        {"btnfe", "Documentos fiscais eletrônicos", true, openers::documentosfiscais},
-        {"btetiquetadora", "Configurações Gerais", true, openers::configuracoesgerais},
-        {"btimpressoras", "Impressoras", true, openers::impressoras},
-        {"btnpix", "PIX e Pin-Pad", false, openers::pix},
-    };
+    QList<MenuButton> buttons;
+    for (const auto& entry : screens::allScreens())
+        if (entry.menu)
+            buttons << *entry.menu;
     return buttons;
 }
 
@@ -77,12 +70,14 @@ Tfrmprinc::Tfrmprinc(QWidget* parent)
         layout->addWidget(b);
         return b;
     };
-    for (const MenuButton& entry : menuButtons()) {
-        QPushButton* b = addButton(entry.control, QString::fromUtf8(entry.caption));
-        onClick(b, [entry] {
-            if (entry.guarded && !guardaacesso())
+    for (const auto& entry : screens::allScreens()) {
+        if (!entry.menu)
+            continue;
+        QPushButton* b = addButton(entry.menu->control, QString::fromUtf8(entry.menu->caption));
+        onClick(b, [&entry] {
+            if (entry.menu->guarded && !guardaacesso())
                 return;
-            entry.open();
+            screens::openScreen(entry.name, mainWindow());
         });
     }
     QPushButton* btvolta = addButton("btvolta", QStringLiteral("ESC - Fechar"));
@@ -125,6 +120,13 @@ bool Tfrmprinc::event(QEvent* event)
 bool Tfrmprinc::formKeyDown(int key)
 {
     switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget()); b && b->window() == this) {
+            b->click();
+            return true;
+        }
+        return false;
     case Qt::Key_Escape:
         close();
         return true;

@@ -1,22 +1,18 @@
 #pragma once
 
+#include "screens/registry.h"
+
 #include <QWidget>
 
 class QPushButton;
 
 namespace zop {
 
-// One button of the main menu: its control, its caption, whether it runs
-// the guard (connection and operator) first, and what it opens.
-struct MenuButton {
-    const char* control;
-    const char* caption;
-    bool guarded;
-    void (*open)();
-};
+using screens::MenuButton;
 
-// The buttons, in their order on the menu ("ESC - Fechar" follows them).
-const QList<MenuButton>& menuButtons();
+// The buttons, in their order on the menu ("ESC - Fechar" follows them),
+// as the screens they open declare them.
+QList<MenuButton> menuButtons();
 
 // The main menu. Closing it ends the program.
 class Tfrmprinc : public QWidget {

@@ -1,10 +1,10 @@
 #include "app/application.h"
-#include "app/dmacbr.h"
 #include "app/frmprinc.h"
 #include "app/qtuiservices.h"
 #include "common/uiservices.h"
 #include "common/workingfolder.h"
 #include "data/dm.h"
+#include "data/dmacbr.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "qtuiservices.h"
 
 #include "databaselogindialog.h"
-#include "dmacbr.h"
+#include "data/dmacbr.h"
 #include "errorwindow.h"
 #include "frmalerta.h"
 #include "frmaviso.h"

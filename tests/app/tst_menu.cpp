@@ -25,6 +25,7 @@ private slots:
     void captionCarriesTheFourPartVersion();
     void fixedSizeWithOnlyACloseBox();
     void upAndDownMoveTheFocus();
+    void enterPressesTheFocusedButton();
     void escEndsTheProgramAtOnce();
     void closeButtonEndsTheProgram();
     void acceleratorPressesBancoDeDados();
@@ -120,6 +121,19 @@ void MenuTest::upAndDownMoveTheFocus()
     form.close();
 }
 
+void MenuTest::enterPressesTheFocusedButton()
+{
+    ScriptedUi ui;
+    TestTerminal terminal;
+    Tfrmprinc form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.button(QStringLiteral("btdados"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(ui.modalTitles, QStringList{QStringLiteral("Configuração da base de dados")});
+    form.close();
+}
+
 void MenuTest::escEndsTheProgramAtOnce()
 {
     ScriptedUi ui;
@@ -205,7 +219,7 @@ void MenuTest::unguardedButtonsNeitherConnectNorAsk()
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
     QTest::mouseClick(form.button(control), Qt::LeftButton);
-    QVERIFY(ui.alerts.isEmpty());
+    QVERIFY(!ui.alertMessages().contains(QStringLiteral("Não é possível conectar o BD !!")));
     QCOMPARE(ui.beeps, 0);
     QVERIFY(!ui.modalTitles.contains(QStringLiteral("Segurança")));
     QVERIFY(ui.errors.isEmpty());

@@ -8,6 +8,7 @@
 #include "data/dm.h"
 #include "data/schema.h"
 #include "screens/framework/keys.h"
+#include "screens/framework/save.h"
 
 #include <QStyle>
 
@@ -20,9 +21,10 @@ const Bindings locationBindings{
     {"edtdados", "dados", Rule::Text},
     {"cblocal", "local", Rule::BoolByText},
     {"edtipserver", "ipserver", Rule::Text},
+    {"edtipserver", "hostserver", Rule::Text, {.direction = Direction::SaveOnly}},
     {"edtbancoserver", "banco", Rule::Text},
     {"edtusuarioserver", "user", Rule::Text},
-    {"edtpwserver", "pw", Rule::Text},
+    {"edtpwserver", "pw", Rule::Text, {.secret = true}},
 };
 
 const QStringList keyedEdits{
@@ -50,7 +52,8 @@ void fillWhenEmpty(QLineEdit& edit, const QString& value)
 Tfrmbd::Tfrmbd(QWidget* parent)
     : Screen(parent),
       ui_(std::make_unique<Ui::Tfrmbd>()),
-      location_(*this, db::tableDef(u"path"), locationBindings)
+      path_(dm().tblpath),
+      location_(*this, path_, locationBindings)
 {
     ui_->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -82,33 +85,14 @@ std::vector<const Binder*> Tfrmbd::binders() const
 
 void Tfrmbd::load()
 {
-    auto& path = dm().tblpath;
-    path.close();
-    path.open();
-    location_.load(path);
+    path_.reopen();
+    location_.load();
     ui_->edtipserver->setFocus();
 }
 
 void Tfrmbd::save()
 {
-    std::vector<PendingValue> values = location_.collect();
-    const auto server = std::find_if(values.begin(), values.end(),
-                                     [](const PendingValue& v) { return v.field == u"ipserver"; });
-    values.insert(server + 1, {QStringLiteral("hostserver"), server->value});
-
-    auto& d = dm();
-    d.dbdados.startTransaction();
-    try {
-        Binder::write(d.tblpath, values);
-        d.dbdados.commitForced();
-    } catch (...) {
-        try {
-            d.dbdados.rollback();
-        } catch (...) {
-            // the refusal that got us here is the one worth showing
-        }
-        throw;
-    }
+    saveInOrder({{{&location_}, &dm().dbdados}});
     ui_->btvolta->click();
 }
 

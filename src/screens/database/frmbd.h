@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/framework/screen.h"
+#include "screens/framework/store.h"
 
 #include <memory>
 
@@ -31,6 +32,7 @@ private:
     void searchServer();
 
     std::unique_ptr<Ui::Tfrmbd> ui_;
+    DatasetStore path_;
     Binder location_;
 };
 

@@ -5,6 +5,7 @@
 #include "common/guarded.h"
 #include "data/dm.h"
 #include "screens/framework/keys.h"
+#include "screens/framework/save.h"
 #include "terminalbindings.h"
 
 namespace zop::screens {
@@ -12,17 +13,15 @@ namespace zop::screens {
 Tfrmconfigtef::Tfrmconfigtef(QWidget* parent)
     : Screen(parent),
       ui_(std::make_unique<Ui::Tfrmconfigtef>()),
-      settings_(*this, db::tableDef(u"path"), terminal::tefSettings)
+      path_(dm().tblpath),
+      settings_(*this, path_, terminal::tefSettings)
 {
     ui_->setupUi(this);
-    // The port is typed in capitals; no other key has an action here.
-    KeyRules capitals;
-    capitals.upperCase = true;
-    attachKeys(*this, terminal::tefUpperCase, capitals);
+    // No key has an action here; the port's capitals come with its binding.
     setFocusOrder(*this, terminal::tefFocusOrder);
 
     onClick(ui_->btsalvar, [this] {
-        settings_.save(dm().tblpath);
+        saveInOrder({{{&settings_}}});
         accept();
     });
     onClick(ui_->btvolta, [this] { reject(); });
@@ -37,10 +36,7 @@ std::vector<const Binder*> Tfrmconfigtef::binders() const
 
 void Tfrmconfigtef::load()
 {
-    auto& path = dm().tblpath;
-    if (!path.isOpen())
-        path.open();
-    settings_.load(path);
+    settings_.load();
 }
 
 } // namespace zop::screens

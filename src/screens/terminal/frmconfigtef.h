@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/framework/screen.h"
+#include "screens/framework/store.h"
 
 #include <memory>
 
@@ -24,6 +25,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::Tfrmconfigtef> ui_;
+    DatasetStore path_;
     Binder settings_;
 };
 

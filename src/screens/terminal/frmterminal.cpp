@@ -9,8 +9,8 @@
 #include "common/uiservices.h"
 #include "data/dm.h"
 #include "data/fileexchange.h"
-#include "frmconfigtef.h"
 #include "screens/framework/keys.h"
+#include "screens/framework/save.h"
 #include "terminalbindings.h"
 
 #include <QDir>
@@ -22,10 +22,6 @@ namespace zop::screens {
 namespace {
 
 const QString paymentAlert = QStringLiteral("Falta informar as formas de pagamento !");
-
-// One record: no where clause, the switch is the whole shop's.
-const QString shopSwitchUpdate = QStringLiteral("update confignf set TA_Lancar_Turno_detalhado=?");
-const QString shopSwitchInsert = QStringLiteral("insert into confignf (TA_Lancar_Turno_detalhado) values (?)");
 
 // The documents folder on this computer, where the sales programs of this
 // terminal read the term texts whichever route the exchange takes.
@@ -43,33 +39,18 @@ void requireWritableFolder(const QString& folder)
         throw Error(QStringLiteral("Sem permissão para gravar na pasta %1.").arg(QDir::toNativeSeparators(folder)));
 }
 
-// Runs one statement of the query qru and leaves its text cleared.
-int runQru(const QString& sql, const QVariant& value)
-{
-    auto& qru = dm().qru;
-    qru.setSql(sql);
-    qru.addBindValue(value);
-    try {
-        qru.prepare();
-        const int changed = qru.execute();
-        qru.unprepare();
-        qru.clearSql();
-        return changed;
-    } catch (...) {
-        qru.clearSql();
-        throw;
-    }
-}
-
 } // namespace
 
 Tfrmterminal::Tfrmterminal(QWidget* parent)
     : Screen(parent),
       ui_(std::make_unique<Ui::Tfrmterminal>()),
-      identifiersAndSwitches_(*this, db::tableDef(u"path"), terminal::identifiersAndSwitches),
-      tefFolder_(*this, db::tableDef(u"path"), terminal::tefFolder),
-      paymentLists_(*this, db::tableDef(u"path"), terminal::paymentLists),
-      shopSwitch_(*this, db::tableDef(u"confignf"), terminal::shopSwitch)
+      path_(dm().tblpath),
+      // A shop whose confignf has no record yet gets one, so the switch is not lost.
+      confignf_(dm().tblconfignf, dm().qru, WhenNoRecord::Insert),
+      identifiersAndSwitches_(*this, path_, terminal::identifiersAndSwitches),
+      tefFolder_(*this, path_, terminal::tefFolder),
+      paymentLists_(*this, path_, terminal::paymentLists),
+      shopSwitch_(*this, confignf_, terminal::shopSwitch)
 {
     ui_->setupUi(this);
 
@@ -95,25 +76,20 @@ std::vector<const Binder*> Tfrmterminal::binders() const
 
 void Tfrmterminal::load()
 {
-    auto& d = dm();
-    if (!d.tblpath.isOpen())
-        d.tblpath.open();
-
-    identifiersAndSwitches_.load(d.tblpath);
+    identifiersAndSwitches_.load();
 
     const QString documents = pastadocumentos();
     for (const auto& term : terminal::termTexts)
         findChild<QPlainTextEdit*>(QLatin1String(term.control))
             ->setPlainText(plainFromLines(lerarquivotexto(documents, QLatin1String(term.fileName))));
 
-    tefFolder_.load(d.tblpath);
+    tefFolder_.load();
     fillPaymentLists();
-    paymentLists_.load(d.tblpath);
+    paymentLists_.load();
 
     // Reopened so that it shows the shop's current record.
-    d.tblconfignf.close();
-    d.tblconfignf.open();
-    shopSwitch_.load(d.tblconfignf);
+    confignf_.reopen();
+    shopSwitch_.load();
 
     ui_->edtid1->setFocus();
 }
@@ -144,14 +120,8 @@ void Tfrmterminal::save()
             return;
         }
 
-    // Everything that can fail is converted and checked before the first
-    // write, so a refused save writes nothing.
-    std::vector<PendingValue> pathValues;
-    for (const Binder* b : {&identifiersAndSwitches_, &tefFolder_, &paymentLists_}) {
-        auto values = b->collect();
-        pathValues.insert(pathValues.end(), values.begin(), values.end());
-    }
-    const bool shiftDetailed = ui_->cblctofechamento->isChecked();
+    // Everything that can fail is checked before the first write, so a
+    // refused save writes nothing.
     QStringList texts;
     for (const auto& term : terminal::termTexts)
         texts << linesText(findChild<QPlainTextEdit*>(QLatin1String(term.control))->toPlainText());
@@ -175,18 +145,19 @@ void Tfrmterminal::save()
         }
     }
 
-    Binder::write(dm().tblpath, pathValues);
-
-    // A shop whose confignf has no record yet gets one, so the switch is not lost.
-    if (runQru(shopSwitchUpdate, shiftDetailed) == 0)
-        runQru(shopSwitchInsert, shiftDetailed);
-
-    // The exchange's results are not examined: the local copy follows anyway.
-    for (std::size_t i = 0; i < terminal::termTexts.size(); ++i)
-        gravararquivotexto(texts[int(i)], documents, QLatin1String(terminal::termTexts[i].fileName));
-    if (localCopy)
+    auto writeTermTexts = [&] {
+        // The exchange's results are not examined: the local copy follows anyway.
         for (std::size_t i = 0; i < terminal::termTexts.size(); ++i)
-            gravatexto(texts[int(i)], QDir(localDocuments).filePath(QLatin1String(terminal::termTexts[i].fileName)));
+            gravararquivotexto(texts[int(i)], documents, QLatin1String(terminal::termTexts[i].fileName));
+        if (localCopy)
+            for (std::size_t i = 0; i < terminal::termTexts.size(); ++i)
+                gravatexto(texts[int(i)], QDir(localDocuments).filePath(QLatin1String(terminal::termTexts[i].fileName)));
+    };
+    saveInOrder({
+        {{&identifiersAndSwitches_, &tefFolder_, &paymentLists_}},
+        {{&shopSwitch_}},
+        {{}, nullptr, writeTermTexts},
+    });
 
     accept();
 }
@@ -198,8 +169,7 @@ void Tfrmterminal::chooseTefFolder()
 
 void Tfrmterminal::openTefSettings()
 {
-    Tfrmconfigtef tef(this);
-    openSubScreen(tef, true);
+    openSubScreen("Tfrmconfigtef", true);
 }
 
 } // namespace zop::screens

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/framework/screen.h"
+#include "screens/framework/store.h"
 
 #include <memory>
 
@@ -31,6 +32,8 @@ private:
     void openTefSettings();
 
     std::unique_ptr<Ui::Tfrmterminal> ui_;
+    DatasetStore path_;
+    StatementStore confignf_;
     // `path`, split where the load reads something else in between.
     Binder identifiersAndSwitches_;
     Binder tefFolder_;

@@ -91,10 +91,8 @@ const Bindings tefSettings{
     {"edtcodterminal", "paygo_codTerminal", R::Text},
     {"edtenderecoservidor", "paygo_enderecoServidor", R::Text},
     {"edtoperador", "paygo_Operador", R::Text},
-    {"edtportapinpad", "paygo_portaPinPad", R::Text},
+    {"edtportapinpad", "paygo_portaPinPad", R::Text, {.upperCase = true}},
 };
-
-const QStringList tefUpperCase{"edtportapinpad"};
 
 const QStringList tefFocusOrder{
     "cb_paygo", "cb_segundaviatef", "cb_reservanronfce", "cb_comprovante_reduzido", "cb_qrcode",

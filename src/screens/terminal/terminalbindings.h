@@ -36,7 +36,6 @@ extern const QStringList terminalFocusOrder;
 
 // The TEF screen binds no keys; only the PIN pad port is typed in capitals.
 extern const Bindings tefSettings;
-extern const QStringList tefUpperCase;
 extern const QStringList tefFocusOrder;
 
 } // namespace zop::screens::terminal

@@ -1,5 +1,5 @@
 // The database location screen as the installer works it.
-#include "app/screenopeners.h"
+#include "screens/registry.h"
 #include "discoverypeers.h"
 #include "screens/database/frmbd.h"
 #include "support/scriptedui.h"
@@ -56,10 +56,10 @@ private slots:
         Opened o;
         QVERIFY(o.form->binders().front()->problems().isEmpty());
         QCOMPARE(o.form->windowTitle(), QStringLiteral("Configuração da base de dados"));
-        QCOMPARE(edit(*o.form, "edtipserver")->maxLength(), 30);
-        QCOMPARE(edit(*o.form, "edtbancoserver")->maxLength(), 30);
-        QCOMPARE(edit(*o.form, "edtusuarioserver")->maxLength(), 15);
-        QCOMPARE(edit(*o.form, "edtpwserver")->maxLength(), 10);
+        QCOMPARE(zop::screens::typingLimit(*edit(*o.form, "edtipserver")), 30);
+        QCOMPARE(zop::screens::typingLimit(*edit(*o.form, "edtbancoserver")), 30);
+        QCOMPARE(zop::screens::typingLimit(*edit(*o.form, "edtusuarioserver")), 15);
+        QCOMPARE(zop::screens::typingLimit(*edit(*o.form, "edtpwserver")), 10);
         QCOMPARE(edit(*o.form, "edtpwserver")->echoMode(), QLineEdit::Password);
         QCOMPARE(cblocal(*o.form)->text(), QStringLiteral("F3 - Usar arquitetura local"));
         QCOMPARE(o.form->findChild<QPushButton*>(QStringLiteral("btsalvar"))->text(), QStringLiteral("&Salvar"));
@@ -313,7 +313,7 @@ private slots:
             d.findChild<QLineEdit*>(QStringLiteral("edtdados"))->setText(QStringLiteral("/srv/ok"));
             d.findChild<QPushButton*>(QStringLiteral("btsalvar"))->click();
         });
-        openers::bancodedados();
+        zop::screens::openScreen("Tfrmbd", nullptr);
         QCOMPARE(ui.modalTitles, QStringList{QStringLiteral("Configuração da base de dados")});
         QCOMPARE(shownFolder, QStringLiteral("/nao/existe"));
         QVERIFY(ui.alerts.isEmpty());

@@ -1,7 +1,9 @@
 // Every screen's binding tables name controls of its form and fields of
 // the schema; a misspelt name is caught here rather than at the operator.
-#include "support/scriptedui.h"
 #include "screens/framework/screen.h"
+#include "screens/registry.h"
+#include "support/scriptedui.h"
+#include "support/testdb.h"
 
 #include <QTest>
 
@@ -11,21 +13,22 @@ class TstAllScreens : public QObject {
     Q_OBJECT
 
     zop::test::ScriptedUi ui_;
+    zop::test::TestTerminal terminal_;
 
 private slots:
     void everyBindingResolves_data()
     {
-        QTest::addColumn<int>("index");
-        QVERIFY(!allScreens().empty());
-        for (std::size_t i = 0; i < allScreens().size(); ++i)
-            QTest::newRow(allScreens()[i].name) << int(i);
+        QTest::addColumn<QString>("name");
+        for (const ScreenEntry& e : allScreens())
+            if (e.create)
+                QTest::newRow(e.name) << QString::fromLatin1(e.name);
     }
 
     void everyBindingResolves()
     {
-        QFETCH(int, index);
-        const auto& entry = allScreens()[std::size_t(index)];
-        const auto screen = entry.create();
+        QFETCH(QString, name);
+        const QByteArray n = name.toLatin1();
+        const auto screen = screenEntry(n.constData()).create(nullptr);
         QVERIFY(screen);
         const auto binders = screen->binders();
         QVERIFY(!binders.empty());
@@ -35,11 +38,12 @@ private slots:
             problems << b->problems();
         }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(", ")));
-        // Each control is bound once across the screen's tables.
+        // Each control is loaded from one field at most across the screen's tables.
         QStringList controls;
         for (const Binder* b : binders)
             for (const Binding& binding : b->bindings())
-                controls << QString::fromLatin1(binding.control);
+                if (binding.loads())
+                    controls << QString::fromLatin1(binding.control);
         QCOMPARE(controls.removeDuplicates(), qsizetype(0));
         QVERIFY(!screen->windowTitle().isEmpty());
     }

@@ -1,7 +1,7 @@
 // The TEF settings screen on its own: every control to its field of `path`
 // and back, and the screen's texts. Its round trip through the terminal
 // screen is tested with that screen.
-#include "shop.h"
+#include "support/shop.h"
 
 #include "screens/terminal/frmconfigtef.h"
 
@@ -128,6 +128,7 @@ private slots:
 
     void controlsAsDocumented()
     {
+        TestTerminal terminal;
         Tfrmconfigtef form;
         QCOMPARE(form.windowTitle(), QString("Configurações TEF"));
         QCOMPARE(child<QLabel>(form, "lbtitulo")->text(), QString("Configuração TEF"));
@@ -144,7 +145,7 @@ private slots:
         QCOMPARE(qrcode->currentIndex(), 0);
         for (const Edit& e : edits) {
             auto* edit = child<QLineEdit>(form, e.control);
-            QCOMPARE(edit->maxLength(), e.length);
+            QCOMPARE(zop::screens::typingLimit(*edit), e.length);
             QStringList found;
             for (auto* l : form.findChildren<QLabel*>())
                 if (l->buddy() == edit)

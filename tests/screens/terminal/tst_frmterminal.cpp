@@ -1,7 +1,8 @@
 // The terminal settings screen worked as an operator works it, on a folder
 // database with the term texts in the data folder and on a database server
 // with the term texts behind the file service; read back with plain SQL.
-#include "shop.h"
+#include "support/roundtrip.h"
+#include "support/shop.h"
 
 #include "screens/terminal/frmterminal.h"
 
@@ -213,9 +214,9 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         auto* id1 = child<QLineEdit>(form, "edtid1");
-        // 22 typed, 20 reach the box, 15 fit the field.
+        // 22 typed: the box takes 20, but the field holds 15, and so does the box.
         QTest::keyClicks(id1, "ABCDEFGHIJKLMNOPQRSTUV");
-        QCOMPARE(id1->text(), QString("ABCDEFGHIJKLMNOPQRST"));
+        QCOMPARE(id1->text(), QString("ABCDEFGHIJKLMNO"));
         QTest::keyClicks(child<QLineEdit>(form, "edtid2"), "O'Neil \"2\"");
         QTest::keyClicks(child<QLineEdit>(form, "edtln3"), "Troca em 7 dias");
         QTest::keyClicks(child<QLineEdit>(form, "edtpastatef"), "/tef/pay go");
@@ -257,6 +258,41 @@ private slots:
         QCOMPARE(shop.localText("termo.txt"), QString("Linha 1\r\nLinha 2\r\n"));
         QCOMPARE(shop.routeText("termo_orcamentos.txt"), QString("Sem validade\r\n"));
         QCOMPARE(shop.localText("termo_orcamentos.txt"), QString("Sem validade\r\n"));
+    }
+
+    // Every control the tables bind for saving gets another value: exactly
+    // the columns this test lists change, in `path` and in `confignf`.
+    void everyBoundColumnRoundTrips_data()
+    {
+        addEngineRows();
+    }
+
+    void everyBoundColumnRoundTrips()
+    {
+        QFETCH(Engine, engine);
+        Shop shop(engine);
+        shop.addForma("Dinheiro", 0);
+        shop.addForma("Troca", 6);
+        shop.addConfignf(false);
+        QStringList expected{"path.ta_formaoperacao", "path.ta_formatroco", "path.ta_formatroca",
+                             "confignf.ta_lancar_turno_detalhado"};
+        for (const auto& list : {pathEdits, pathChecks})
+            for (const auto& [control, field] : list)
+                expected << "path." + QString(field).toLower();
+        expected.sort();
+
+        Tfrmterminal form;
+        form.show();
+        auto stored = [&] {
+            QVariantMap all = snapshot(shop.dm().dbdados, {"path"});
+            all.insert(snapshot(shop.dm().dbdadosbd, {"confignf"}));
+            return all;
+        };
+        const QVariantMap before = stored();
+        fillEveryBoundControl(form);
+        click(form, "btsalvar");
+        QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
+        QCOMPARE(changedColumns(before, stored()), expected);
     }
 
     // A shop whose confignf has no record yet keeps the switch all the same.
@@ -635,6 +671,7 @@ private slots:
 
     void controlsAsDocumented()
     {
+        TestTerminal terminal;
         Tfrmterminal form;
         QCOMPARE(form.windowTitle(), QString("Configuração do terminal de atendimento"));
         QCOMPARE(child<QLabel>(form, "lbtitulo")->text(), QString("Configuração de terminal de atendimento e vendas"));
@@ -642,7 +679,7 @@ private slots:
                                                      {"edtln1", 48}, {"edtln2", 48}, {"edtln3", 48}, {"edtln4", 48},
                                                      {"edtpastatef", 20}};
         for (const auto& [edit, length] : lengths)
-            QCOMPARE(child<QLineEdit>(form, edit)->maxLength(), length);
+            QCOMPARE(zop::screens::typingLimit(*child<QLineEdit>(form, edit)), length);
         QCOMPARE(child<QCheckBox>(form, "cbcupom")->text(),
                  QString("Imprimir o comprovante do pedido automaticamente  ao finalizar a operação"));
         QCOMPARE(child<QCheckBox>(form, "cblctofechamento")->text(),

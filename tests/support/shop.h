@@ -10,6 +10,7 @@
 #include "support/scriptedui.h"
 #include "support/testdb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -32,19 +33,25 @@ T* child(QWidget& form, const char* name)
 
 class Shop {
 public:
-    // The file service of these tests; other test programs use other addresses.
-    static inline const QString serviceAddress = QStringLiteral("127.0.0.131");
+    // The file service listens on the fixed port of the suite, so each test
+    // program takes its own loopback address, drawn from its name, away from
+    // the 127.0.0.x addresses of the other peers.
+    static QString serviceAddress()
+    {
+        const uint h = qHash(QCoreApplication::applicationName());
+        return QStringLiteral("127.%1.%2.%3").arg(1 + h % 250).arg((h >> 8) % 256).arg(1 + (h >> 16) % 250);
+    }
 
     explicit Shop(Engine engine) : engine_(engine)
     {
         terminal.connectFresh(engine);
         QDir(terminal.dataFolder()).mkpath(QStringLiteral("documentos"));
         if (engine == Engine::Postgres) {
-            service = std::make_unique<FileService>(serviceAddress);
+            service = std::make_unique<FileService>(serviceAddress());
             if (!service->listening())
-                throw Error(QStringLiteral("file service not listening on %1").arg(serviceAddress));
+                throw Error(QStringLiteral("file service not listening on %1").arg(serviceAddress()));
             // The database is reached at ipserver; the file service at hostserver.
-            terminal.setPath({{QStringLiteral("hostserver"), serviceAddress},
+            terminal.setPath({{QStringLiteral("hostserver"), serviceAddress()},
                               {QStringLiteral("dados"), terminal.dataFolder()}});
         }
     }

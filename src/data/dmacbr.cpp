@@ -1,0 +1,43 @@
+#include "dmacbr.h"
+
+#include "common/errors.h"
+
+#include <QFileDialog>
+
+namespace zop {
+
+namespace {
+Tdmacbr* instance = nullptr;
+}
+
+Tdmacbr& dmacbr()
+{
+    if (!instance)
+        throw Error(QStringLiteral("O módulo dmacbr não foi criado."));
+    return *instance;
+}
+
+Tdmacbr::Tdmacbr(QObject* parent) : QObject(parent)
+{
+    instance = this;
+}
+
+QFileDialog& Tdmacbr::Selecionar_arquivo_abrir()
+{
+    // Building the dialog reads the icon theme and the folder: not at start-up.
+    if (!selecionarArquivoAbrir_) {
+        selecionarArquivoAbrir_ = std::make_unique<QFileDialog>();
+        selecionarArquivoAbrir_->setObjectName(QStringLiteral("Selecionar_arquivo_abrir"));
+        selecionarArquivoAbrir_->setFileMode(QFileDialog::ExistingFile);
+        selecionarArquivoAbrir_->setAcceptMode(QFileDialog::AcceptOpen);
+    }
+    return *selecionarArquivoAbrir_;
+}
+
+Tdmacbr::~Tdmacbr()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+} // namespace zop

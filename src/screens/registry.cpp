@@ -1,0 +1,91 @@
+// Every screen of the program, in the order of the main menu; sub-screens
+// after the screen that opens them.
+#include "registry.h"
+
+#include "common/errors.h"
+#include "common/uiservices.h"
+#include "database/frmbd.h"
+#include "framework/screen.h"
+#include "terminal/frmconfigtef.h"
+#include "terminal/frmterminal.h"
+
+#include <cstring>
+
+namespace zop::screens {
+
+namespace {
+
+template <class T>
+std::unique_ptr<Screen> make(QWidget* parent)
+{
+    return std::make_unique<T>(parent);
+}
+
+} // namespace
+
+const std::vector<ScreenEntry>& allScreens()
+{
+    static const std::vector<ScreenEntry> list{
+        {"Tfrmbd",
+         MenuButton{"btdados", "&Banco de dados", false},
+         make<Tfrmbd>},
+        {"Tfrmterminal",
+         MenuButton{"btta", "Terminal de Atendimento e vendas", true},
+         make<Tfrmterminal>},
+        {"Tfrmconfigtef",
+         std::nullopt,
+         make<Tfrmconfigtef>},
+        {"Tfrmconfignfce",
+         MenuButton{"btnfce", "NFCe", true},
+         nullptr},
+        {"Tfrmconfignfe",
+         MenuButton{"btconfignfe", "NFe", true},
+         nullptr},
+        {"Tfrmconfnf",
+         MenuButton{"btnfe", "Documentos fiscais eletrônicos", true},
+         nullptr},
+        {"Tfrmconfignf",
+         std::nullopt,
+         nullptr},
+        {"Tfrmetiquetadora",
+         MenuButton{"btetiquetadora", "Configurações Gerais", true},
+         nullptr},
+        {"Tfrmconfetq",
+         std::nullopt,
+         nullptr},
+        {"Tfrmedtitemetq",
+         std::nullopt,
+         nullptr},
+        {"Tfrmconfigcompras",
+         std::nullopt,
+         nullptr},
+        {"Tfrmimpressoras",
+         MenuButton{"btimpressoras", "Impressoras", true},
+         nullptr},
+        {"Tfrmconfigpix",
+         MenuButton{"btnpix", "PIX e Pin-Pad", false},
+         nullptr},
+    };
+    return list;
+}
+
+const ScreenEntry& screenEntry(const char* name)
+{
+    for (const ScreenEntry& e : allScreens())
+        if (std::strcmp(e.name, name) == 0)
+            return e;
+    throw Error(QStringLiteral("Tela desconhecida: %1").arg(QLatin1String(name)));
+}
+
+bool openScreen(const char* name, QWidget* parent)
+{
+    const ScreenEntry& entry = screenEntry(name);
+    if (!entry.create) {
+        ui().alerta(QStringLiteral("Esta tela ainda não está disponível nesta versão !"), 0);
+        return false;
+    }
+    const auto screen = entry.create(parent);
+    return ui().execModal(*screen) == QDialog::Accepted;
+}
+
+} // namespace zop::screens
