@@ -12,38 +12,39 @@ const QByteArray enq("\x05", 1);
 const QByteArray stx("\x02", 1);
 const QByteArray etx("\x03", 1);
 
-Framing opened(QByteArray ends, int maxBody)
+Framing cut(QByteArray starts, QByteArray ends, int maxBody)
 {
     Framing f;
-    f.starts = stx;
+    f.starts = std::move(starts);
     f.ends = std::move(ends);
     f.maxBody = maxBody;
     return f;
 }
 
-Framing lines(QByteArray ends, int maxBody)
+Framing opened(const QByteArray& ends, int maxBody)
 {
-    Framing f;
-    f.ends = std::move(ends);
-    f.maxBody = maxBody;
-    return f;
+    return cut(stx, ends, maxBody);
 }
 
+Framing lines(const QByteArray& ends, int maxBody)
+{
+    return cut({}, ends, maxBody);
+}
+
+// The sign opens the frame and belongs to the weight.
 Framing signedFixed()
 {
-    Framing f;
-    f.starts = "+-";
+    Framing f = cut("+-", {}, 7);
     f.keepStart = true;
     f.fixedLength = 7;
     return f;
 }
 
+// The stability letter closes the frame and belongs to the reply.
 Framing flagged()
 {
-    Framing f;
-    f.ends = "EO";
+    Framing f = cut({}, "EO", 32);
     f.keepEnd = true;
-    f.maxBody = 32;
     return f;
 }
 

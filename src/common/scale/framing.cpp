@@ -25,6 +25,17 @@ qsizetype FrameReader::indexOfAny(const QByteArray& set, qsizetype from, qsizety
     return -1;
 }
 
+bool FrameReader::dropToStart()
+{
+    const qsizetype start = indexOfAny(framing_.starts, 0, buffer_.size());
+    if (start < 0) {
+        buffer_.clear();
+        return false;
+    }
+    buffer_.remove(0, start);
+    return true;
+}
+
 std::optional<Frame> FrameReader::next()
 {
     if (framing_.starts.isEmpty())
@@ -37,12 +48,8 @@ std::optional<Frame> FrameReader::next()
 std::optional<Frame> FrameReader::nextOpened()
 {
     for (;;) {
-        const qsizetype start = indexOfAny(framing_.starts, 0, buffer_.size());
-        if (start < 0) {
-            buffer_.clear();
+        if (!dropToStart())
             return std::nullopt;
-        }
-        buffer_.remove(0, start);
         const qsizetype limit = std::min<qsizetype>(buffer_.size(), framing_.maxBody + 2);
         const qsizetype stop = indexOfAny(framing_.starts + framing_.ends, 1, limit);
         if (stop < 0) {
@@ -69,12 +76,8 @@ std::optional<Frame> FrameReader::nextOpened()
 std::optional<Frame> FrameReader::nextFixed()
 {
     for (;;) {
-        const qsizetype start = indexOfAny(framing_.starts, 0, buffer_.size());
-        if (start < 0) {
-            buffer_.clear();
+        if (!dropToStart())
             return std::nullopt;
-        }
-        buffer_.remove(0, start);
         const qsizetype length = 1 + framing_.fixedLength;
         const qsizetype restart = indexOfAny(framing_.starts, 1, std::min(buffer_.size(), length));
         if (restart > 0) {

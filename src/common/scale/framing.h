@@ -38,6 +38,7 @@ private:
     std::optional<Frame> nextOpened();
     std::optional<Frame> nextFixed();
     std::optional<Frame> nextRunning();
+    bool dropToStart(); // false when no frame opens in the buffer (then emptied)
     qsizetype indexOfAny(const QByteArray& set, qsizetype from, qsizetype to) const;
 
     Framing framing_;

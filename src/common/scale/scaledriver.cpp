@@ -31,6 +31,15 @@ bool isFatal(QSerialPort::SerialPortError error)
     }
 }
 
+// A list position outside its list gives no value and leaves the setting.
+template <typename T>
+bool assign(T& setting, std::optional<T> value)
+{
+    if (value)
+        setting = *value;
+    return value.has_value();
+}
+
 } // namespace
 
 ScaleDriver::ScaleDriver(QObject* parent) : QObject(parent)
@@ -64,40 +73,31 @@ void ScaleDriver::setModel(int position)
 
 void ScaleDriver::setBaud(int position)
 {
-    if (auto value = baudAt(position)) {
-        settings_.baudRate = *value;
+    if (assign(settings_.baudRate, baudAt(position)))
         applySettings();
-    }
 }
 
 void ScaleDriver::setParity(int position)
 {
-    if (auto value = parityAt(position)) {
-        settings_.parity = *value;
+    if (assign(settings_.parity, parityAt(position)))
         applySettings();
-    }
 }
 
 void ScaleDriver::setStopBits(int position)
 {
-    if (auto value = stopBitsAt(position)) {
-        settings_.stopBits = *value;
+    if (assign(settings_.stopBits, stopBitsAt(position)))
         applySettings();
-    }
 }
 
 void ScaleDriver::setDataBits(int position)
 {
-    if (auto value = dataBitsAt(position)) {
-        settings_.dataBits = *value;
+    if (assign(settings_.dataBits, dataBitsAt(position)))
         applySettings();
-    }
 }
 
 void ScaleDriver::setHandshake(int position)
 {
-    if (auto value = handshakeAt(position)) {
-        settings_.handshake = *value;
+    if (assign(settings_.handshake, handshakeAt(position))) {
         applySettings();
         raiseDtrIfAsked();
     }

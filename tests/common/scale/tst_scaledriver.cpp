@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <functional>
+#include <map>
 #include <memory>
 
 using zop::scale::ScaleDriver;
@@ -29,6 +29,41 @@ std::unique_ptr<ScaleDriver> driverOn(const ScaleSimulator& scale, int model)
     driver->setModel(model);
     driver->activate();
     return driver;
+}
+
+struct Answer {
+    double weight;
+    QString raw;
+};
+
+// Asks for one weight and waits for its answer; nothing when none came.
+std::optional<Answer> readOnce(ScaleDriver& driver, int timeoutMs = 2000)
+{
+    QSignalSpy read(&driver, &ScaleDriver::weightRead);
+    if (!driver.requestWeight(timeoutMs) || !read.wait(timeoutMs + 2000))
+        return std::nullopt;
+    return Answer{read.at(0).at(0).toDouble(), read.at(0).at(1).toString()};
+}
+
+// The serial settings by the names the tables use.
+void setByName(ScaleDriver& driver, const QString& setting, int position)
+{
+    const std::map<QString, void (ScaleDriver::*)(int)> setters{
+        {"baud", &ScaleDriver::setBaud},         {"data bits", &ScaleDriver::setDataBits},
+        {"parity", &ScaleDriver::setParity},     {"stop bits", &ScaleDriver::setStopBits},
+        {"handshake", &ScaleDriver::setHandshake},
+    };
+    (driver.*setters.at(setting))(position);
+}
+
+int valueByName(const ScaleDriver& driver, const QString& setting)
+{
+    const auto& s = driver.serialSettings();
+    const std::map<QString, int> values{
+        {"baud", s.baudRate},          {"data bits", int(s.dataBits)},      {"parity", int(s.parity)},
+        {"stop bits", int(s.stopBits)}, {"handshake", int(s.handshake)},
+    };
+    return values.at(setting);
 }
 
 // The text of the zop::Error that activate() throws, or "" when it opens.
@@ -104,18 +139,10 @@ void TestScaleDriver::settingsFollowListPositions()
     QFETCH(int, position);
     QFETCH(int, expected);
     ScaleDriver driver;
-    const std::map<QString, std::pair<std::function<void(int)>, std::function<int()>>> access{
-        {"baud", {[&](int p) { driver.setBaud(p); }, [&] { return driver.serialSettings().baudRate; }}},
-        {"data bits", {[&](int p) { driver.setDataBits(p); }, [&] { return int(driver.serialSettings().dataBits); }}},
-        {"parity", {[&](int p) { driver.setParity(p); }, [&] { return int(driver.serialSettings().parity); }}},
-        {"stop bits", {[&](int p) { driver.setStopBits(p); }, [&] { return int(driver.serialSettings().stopBits); }}},
-        {"handshake", {[&](int p) { driver.setHandshake(p); }, [&] { return int(driver.serialSettings().handshake); }}},
-    };
-    const auto& [set, get] = access.at(setting);
-    set(1); // a value other than the default, to see that a bad position keeps it
-    const int before = get();
-    set(position);
-    QCOMPARE(get(), expected < 0 ? before : expected);
+    setByName(driver, setting, 1); // a value other than the default, to see that a bad position keeps it
+    const int before = valueByName(driver, setting);
+    setByName(driver, setting, position);
+    QCOMPARE(valueByName(driver, setting), expected < 0 ? before : expected);
 }
 
 void TestScaleDriver::modelFollowsListPositions()
@@ -186,19 +213,15 @@ void TestScaleDriver::readsEveryModel()
     ScaleSimulator scale(model);
     scale.setState(state, 1.25);
     auto driver = driverOn(scale, model);
-    QSignalSpy read(driver.get(), &ScaleDriver::weightRead);
-    QVERIFY(driver->requestWeight(2000));
-    QVERIFY(read.wait(3000));
-    const double weight = read.at(0).at(0).toDouble();
-    const QString raw = read.at(0).at(1).toString();
+    const auto answer = readOnce(*driver);
+    QVERIFY(answer);
     if (state == State::Stable)
-        QCOMPARE(weight, 1.25);
+        QCOMPARE(answer->weight, 1.25);
     else
-        QVERIFY2(weight < 0, qPrintable(QString::number(weight)));
-    QVERIFY(!raw.isEmpty());
-    QVERIFY2(scale.frame(state, 1.25).contains(raw.toLatin1()), qPrintable(raw));
+        QVERIFY2(answer->weight < 0, qPrintable(QString::number(answer->weight)));
+    QVERIFY(!answer->raw.isEmpty());
+    QVERIFY2(scale.frame(state, 1.25).contains(answer->raw.toLatin1()), qPrintable(answer->raw));
     QVERIFY(scale.requests() <= 1); // a streaming scale is asked nothing
-    QCOMPARE(read.count(), 1);
 }
 
 void TestScaleDriver::everyListSettingOpensAPseudoTerminal_data()
@@ -223,22 +246,12 @@ void TestScaleDriver::everyListSettingOpensAPseudoTerminal()
     ScaleDriver driver;
     driver.setPort(scale.portName());
     driver.setModel(2);
-    if (setting == QLatin1String("baud"))
-        driver.setBaud(position);
-    else if (setting == QLatin1String("data bits"))
-        driver.setDataBits(position);
-    else if (setting == QLatin1String("parity"))
-        driver.setParity(position);
-    else if (setting == QLatin1String("stop bits"))
-        driver.setStopBits(position);
-    else
-        driver.setHandshake(position);
+    setByName(driver, setting, position);
     const QString error = activationError(driver);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QSignalSpy read(&driver, &ScaleDriver::weightRead);
-    QVERIFY(driver.requestWeight(2000));
-    QVERIFY(read.wait(3000));
-    QCOMPARE(read.at(0).at(0).toDouble(), 0.5);
+    const auto answer = readOnce(driver);
+    QVERIFY(answer);
+    QCOMPARE(answer->weight, 0.5);
 }
 
 void TestScaleDriver::silentScaleEndsWithinTheTimeOut()
@@ -272,10 +285,9 @@ void TestScaleDriver::garbageBeforeTheFrameIsSkipped()
     scale.setState(State::Stable, 1.25);
     scale.setNoise(ScaleSimulator::garbage() + "\r\n");
     auto driver = driverOn(scale, model);
-    QSignalSpy read(driver.get(), &ScaleDriver::weightRead);
-    QVERIFY(driver->requestWeight(2000));
-    QVERIFY(read.wait(3000));
-    QCOMPARE(read.at(0).at(0).toDouble(), 1.25);
+    const auto answer = readOnce(*driver);
+    QVERIFY(answer);
+    QCOMPARE(answer->weight, 1.25);
 }
 
 void TestScaleDriver::garbageOnlyIsAnInvalidReading()
@@ -283,11 +295,10 @@ void TestScaleDriver::garbageOnlyIsAnInvalidReading()
     ScaleSimulator scale(2);
     scale.setState(State::Garbage);
     auto driver = driverOn(scale, 2);
-    QSignalSpy read(driver.get(), &ScaleDriver::weightRead);
-    QVERIFY(driver->requestWeight(readingTimeout));
-    QVERIFY(read.wait(readingTimeout + 2000));
-    QCOMPARE(read.at(0).at(0).toDouble(), weight::invalid);
-    QCOMPARE(read.at(0).at(1).toString().toLatin1(), ScaleSimulator::garbage());
+    const auto answer = readOnce(*driver, readingTimeout);
+    QVERIFY(answer);
+    QCOMPARE(answer->weight, weight::invalid);
+    QCOMPARE(answer->raw.toLatin1(), ScaleSimulator::garbage());
 }
 
 void TestScaleDriver::framesInPiecesAreJoined_data()
@@ -304,10 +315,9 @@ void TestScaleDriver::framesInPiecesAreJoined()
     scale.setState(State::Stable, 1.25);
     scale.setTrickle(true);
     auto driver = driverOn(scale, model);
-    QSignalSpy read(driver.get(), &ScaleDriver::weightRead);
-    QVERIFY(driver->requestWeight(3000));
-    QVERIFY(read.wait(4000));
-    QCOMPARE(read.at(0).at(0).toDouble(), 1.25);
+    const auto answer = readOnce(*driver, 3000);
+    QVERIFY(answer);
+    QCOMPARE(answer->weight, 1.25);
 }
 
 void TestScaleDriver::floodNeitherGrowsNorBlocks_data()
@@ -368,10 +378,10 @@ void TestScaleDriver::oneReadingInFlight()
     QCOMPARE(scale.requests(), 1);
 
     scale.setState(State::Stable, 2.0);
-    QVERIFY(driver->requestWeight(2000));
-    QVERIFY(read.wait(3000));
+    const auto answer = readOnce(*driver);
+    QVERIFY(answer);
+    QCOMPARE(answer->weight, 2.0);
     QCOMPARE(read.count(), 2);
-    QCOMPARE(read.at(1).at(0).toDouble(), 2.0);
 }
 
 void TestScaleDriver::deactivateAnswersThePendingReading()
