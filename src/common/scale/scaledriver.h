@@ -16,7 +16,8 @@ namespace zop::scale {
 // weightRead follows from the event loop, so the window never waits on the
 // scale. One reading at a time: a request made while one is pending is
 // refused, and each accepted request is answered by exactly one weightRead
-// (weight below zero when unstable, invalid, late or lost; see weight.h).
+// (weight below zero when unstable, invalid, late or lost; see weight.h),
+// unless the driver is destroyed first.
 class ScaleDriver : public QObject {
     Q_OBJECT
 

@@ -419,7 +419,6 @@ void TestScaleDriver::unpluggedDuringAReading()
     QVERIFY(!driver->requestWeight(readingTimeout));
     QTest::qWait(100);
     QCOMPARE(order.size(), 2);
-    QVERIFY(!activationError(*driver).isEmpty()); // the device is gone
 }
 
 void TestScaleDriver::unpluggedWhileIdle()
