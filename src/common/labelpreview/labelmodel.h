@@ -23,7 +23,9 @@ struct LabelLayout {
     int ETQ_Altura = 50;
 };
 
-// Defaults are those of a new element in the element editor.
+// Defaults are those of a new element in the element editor. The preview does
+// not use `SubFonte`, `LarguraBarraLarga` (Zint draws each symbology's own ratio
+// of wide to narrow bars) nor the QR code's `Tipo`.
 struct LabelElement {
     int operacao = LinhaDeTexto;
     int Orientacao = 0; // 0 Normal, 1 270, 2 180, 3 90 degrees
