@@ -49,7 +49,7 @@ struct LabelElement {
     int ErrorLevel = 1;
     int Tipo = 0;
     // What a text line shows: see elementText().
-    QString texto;
+    QString texto = {};
 };
 
 // The text a text line shows: the literal as typed when the source is
