@@ -269,7 +269,7 @@ void TestPrinters::paperForMedia()
     QCOMPARE(zop::paperForMedia(media).sizePoints(), points);
 }
 
-// None of these reaches CUPS, so they answer the same whether it runs or not.
+// None of these sends anything to CUPS, so they answer the same whether it runs or not.
 void TestPrinters::testPrintsRefuseBeforeAskingCups_data()
 {
     QTest::addColumn<QString>("printer");

@@ -3,8 +3,8 @@
 #include "common/errors.h"
 #include "printingtexts.h"
 
-#include <QDateTime>
 #include <QBuffer>
+#include <QDateTime>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
