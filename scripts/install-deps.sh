@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev
   postgresql
   xvfb xauth x11-utils
+  # cups (not only cups-daemon) brings the AppSocket backend of the test print queues
   cups-client libcups2 libcups2-dev cups cups-daemon
   libnss3-dev libnss3-tools libssl-dev openssl
   libzint-dev

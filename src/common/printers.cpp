@@ -1,5 +1,8 @@
 #include "printers.h"
 
+#include "printing/cupsconnection.h"
+#include "printing/printingtexts.h"
+
 #include <QMutex>
 #include <QPrinterInfo>
 
@@ -38,6 +41,45 @@ QString defaultPrinter()
         name = source.defaultName;
     }
     return name ? name() : QPrinterInfo::defaultPrinterName();
+}
+
+QString printingUnavailable()
+{
+    std::function<QString()> unavailable;
+    bool ownNames = false;
+    {
+        QMutexLocker lock(&mutex);
+        unavailable = source.unavailable;
+        ownNames = bool(source.names);
+    }
+    if (unavailable)
+        return unavailable();
+    return ownNames ? QString() : cupsUnavailable();
+}
+
+PrinterList listPrinters()
+{
+    PrinterList list;
+    list.unavailable = printingUnavailable();
+    if (!list.unavailable.isEmpty())
+        return list;
+    const QString standard = defaultPrinter();
+    for (const QString& name : installedPrinters())
+        list.printers.append({name, !standard.isEmpty() && name == standard});
+    return list;
+}
+
+bool printerInstalled(const QString& name)
+{
+    return !name.isEmpty() && installedPrinters().contains(name, Qt::CaseInsensitive);
+}
+
+QString printerProblem(const QString& name)
+{
+    if (name.isEmpty() || printerInstalled(name))
+        return {};
+    const QString unavailable = printingUnavailable();
+    return unavailable.isEmpty() ? printerNotInstalledText(name) : unavailable;
 }
 
 QString currentPrinter()
