@@ -12,7 +12,7 @@ struct PrinterSource {
     std::function<QStringList()> names;  // in the order the system lists them
     std::function<QString()> defaultName; // "" when there is none
     // "" when the printing system answers, otherwise why it cannot be asked.
-    std::function<QString()> unavailable;
+    std::function<QString()> unavailable = {};
 };
 // Empty members take the system's, except that a source with its own names
 // and no `unavailable` counts as answering. Installing a source also forgets
