@@ -1,6 +1,7 @@
 #include "qtuiservices.h"
 
 #include "databaselogindialog.h"
+#include "firstoperatordialog.h"
 #include "data/dmacbr.h"
 #include "errorwindow.h"
 #include "frmalerta.h"
@@ -55,6 +56,14 @@ std::optional<DatabaseLogin> QtUiServices::databaseLogin(const DatabaseLogin& pr
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.login();
+}
+
+std::optional<NewOperator> QtUiServices::firstOperator()
+{
+    FirstOperatorDialog dialog(dialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.newOperator();
 }
 
 QString QtUiServices::chooseFile(const QString& current, const QString& filter)

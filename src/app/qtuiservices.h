@@ -17,6 +17,7 @@ public:
     std::unique_ptr<Notice> openNotice(const QString& aviso, const QString& avisar,
                                        const QString& avisar1) override;
     std::optional<DatabaseLogin> databaseLogin(const DatabaseLogin& proposed) override;
+    std::optional<NewOperator> firstOperator() override;
     QString chooseFile(const QString& current, const QString& filter) override;
     QString chooseFolder(const QString& current) override;
     QString choosePrinter() override;

@@ -21,6 +21,13 @@ public:
     virtual void close() = 0;
 };
 
+// The first operator of a new shop's database.
+struct NewOperator {
+    QString code;
+    QString name;
+    QString password;
+};
+
 struct DatabaseLogin {
     QString database;
     QString user;
@@ -44,6 +51,9 @@ public:
                                                const QString& avisar1) = 0;
     // The "Database Login" dialog of a refused server login; nullopt when cancelled.
     virtual std::optional<DatabaseLogin> databaseLogin(const DatabaseLogin& proposed) = 0;
+    // Code, name and password (typed twice, masked) of the first operator
+    // of a new database; nullopt when cancelled.
+    virtual std::optional<NewOperator> firstOperator() = 0;
 
     // Pickers: each returns what the operator chose, following the rules of
     // the common functions that call them (cancel answers are theirs).

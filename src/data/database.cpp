@@ -1,7 +1,6 @@
 #include "database.h"
 
 #include "common/errors.h"
-#include "upgrades.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -10,8 +9,6 @@
 namespace zop::db {
 
 namespace {
-
-const QString versionTable = QStringLiteral("zop_versao");
 
 bool isLoginRefusal(const QSqlError& e)
 {
@@ -66,7 +63,7 @@ void Database::close()
         db.close();
     }
     QSqlDatabase::removeDatabase(name_);
-    tablesWithRowid_.clear();
+    forgetCatalogue();
 }
 
 void Database::openSqlite(const QString& fileName)
@@ -163,87 +160,89 @@ void Database::rollback()
         handle().rollback();
 }
 
-QString Database::keyExpression(const TableDef& table) const
+QVariantList RowIdentity::values(const QVariant& key) const
 {
-    if (tablesWithRowid_.contains(QLatin1String(table.name), Qt::CaseInsensitive))
-        return QStringLiteral("rowid");
-    return table.keyField();
+    if (!changesOnUpdate)
+        return {key};
+    // "ctid|digest", as selected.
+    const QString text = key.toString();
+    const qsizetype bar = text.indexOf(QLatin1Char('|'));
+    return {text.left(bar), text.mid(bar + 1)};
 }
 
-void Database::ensureSchema(Scope scope)
+RowIdentity Database::rowIdentity(const TableDef& table) const
 {
-    const QStringList existing = handle().tables();
-    auto exists = [&](const QString& name) { return existing.contains(name, Qt::CaseInsensitive); };
-
-    for (const TableDef* t : allTables()) {
-        if (t->scope != scope)
-            continue;
-        if (exists(QLatin1String(t->name)))
-            addMissingColumns(*t);
-        else
-            createTable(*t);
+    RowIdentity id;
+    if (table.hasOwnKey()) {
+        id.select = table.keyField();
+        id.condition = id.select + QStringLiteral(" = ?");
+        id.returned = isRemote();
+    } else if (isRemote()) {
+        id.alias = QStringLiteral("t");
+        // Casts are spelled out: Qt would take "::text" for a named placeholder.
+        id.select = QStringLiteral("CAST(t.ctid AS text) || '|' || md5(CAST(t AS text))");
+        id.condition = QStringLiteral("t.ctid = CAST(? AS tid) AND md5(CAST(t AS text)) = ?");
+        id.returned = true;
+        id.changesOnUpdate = true;
+    } else {
+        id.select = QStringLiteral("rowid");
+        id.condition = QStringLiteral("rowid = ?");
     }
-    if (!exists(versionTable)) {
-        run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (versao INTEGER)").arg(versionTable));
-        run(QStringLiteral("INSERT INTO %1 (versao) VALUES (?)").arg(versionTable), {1});
-    }
-    runUpgrades(scope);
+    return id;
 }
 
-void Database::createTable(const TableDef& table)
+void Database::forgetCatalogue()
 {
-    QStringList columns;
-    if (!table.hasOwnKey())
-        columns << engine_->keyColumn(QLatin1String(hiddenKey));
+    catalogueRead_ = false;
+    catalogue_.clear();
+}
+
+void Database::readCatalogue()
+{
+    if (catalogueRead_)
+        return;
+    QSqlQuery q = isRemote()
+        ? run(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                             "WHERE table_schema = current_schema()"))
+        : run(QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                             "WHERE m.type = 'table'"));
+    catalogue_.clear();
+    while (q.next())
+        catalogue_[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
+    catalogueRead_ = true;
+}
+
+bool Database::hasTable(const QString& table)
+{
+    readCatalogue();
+    return catalogue_.contains(table.toLower());
+}
+
+bool Database::hasColumn(const QString& table, const QString& column)
+{
+    readCatalogue();
+    return catalogue_.value(table.toLower()).contains(column.toLower());
+}
+
+QStringList Database::missing(const TableDef& table, const QStringList& fields)
+{
+    const QString name = QLatin1String(table.name);
+    if (!hasTable(name))
+        return {name};
+    QStringList out;
     for (const FieldDef& f : table.fields) {
-        if (!f.stored())
-            continue;
-        if (f.type == FieldType::AutoInc)
-            columns << engine_->keyColumn(QLatin1String(f.name));
-        else
-            columns << QStringLiteral("%1 %2").arg(QLatin1String(f.name), engine_->columnType(f));
+        const QString field = QLatin1String(f.name);
+        if (f.stored() && (fields.isEmpty() || fields.contains(field, Qt::CaseInsensitive)) && !hasColumn(name, field))
+            out << name + QLatin1Char('.') + field;
     }
-    run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(QLatin1String(table.name), columns.join(QStringLiteral(", "))));
-    if (QLatin1String(table.name) == QLatin1String("etiq1"))
-        run(QStringLiteral("CREATE INDEX IF NOT EXISTS etiq1_numero ON etiq1 (numero)"));
+    return out;
 }
 
-void Database::addMissingColumns(const TableDef& table)
+QString missingMessage(const QStringList& missing)
 {
-    const QSqlRecord present = handle().record(QLatin1String(table.name));
-    const QString tableName = QLatin1String(table.name);
-    if (!table.hasOwnKey() && present.indexOf(QLatin1String(hiddenKey)) < 0) {
-        // A table made by another program of the suite: PostgreSQL can add a
-        // key column to it; SQLite cannot, so there the row id serves.
-        if (isRemote())
-            run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 SERIAL").arg(tableName, QLatin1String(hiddenKey)));
-        else
-            tablesWithRowid_ << tableName;
-    }
-    for (const FieldDef& f : table.fields) {
-        if (!f.stored() || present.indexOf(QLatin1String(f.name)) >= 0)
-            continue;
-        const QString type = f.type == FieldType::AutoInc
-            ? (isRemote() ? QStringLiteral("SERIAL") : QStringLiteral("INTEGER"))
-            : engine_->columnType(f);
-        run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(tableName, QLatin1String(f.name), type));
-    }
-}
-
-void Database::runUpgrades(Scope scope)
-{
-    QSqlQuery q = run(QStringLiteral("SELECT MAX(versao) FROM %1").arg(versionTable));
-    const int stored = q.next() ? q.value(0).toInt() : 0;
-    int reached = stored;
-    for (const UpgradeStep& step : upgradeSteps()) {
-        if (step.scope != scope || step.version <= stored)
-            continue;
-        step.apply(*this);
-        reached = std::max(reached, step.version);
-    }
-    reached = std::max(reached, schemaVersion);
-    if (reached != stored)
-        run(QStringLiteral("UPDATE %1 SET versao = ?").arg(versionTable), {reached});
+    return QStringLiteral("Faltam no banco de dados: %1. Nada foi gravado. O dono do banco de dados "
+                          "acrescenta o que falta com o comando \"configsistema-admin atualizar\".")
+        .arg(missing.join(QStringLiteral(", ")));
 }
 
 } // namespace zop::db

@@ -3,12 +3,27 @@
 #include "engine.h"
 #include "schema.h"
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
 
 namespace zop::db {
+
+// How the records of a table are told apart: the table's own key, SQLite's
+// rowid, or, on PostgreSQL, the row's physical id checked against a digest
+// of the values read, so that a row another terminal changed or moved is
+// noticed instead of overwritten.
+struct RowIdentity {
+    QString alias;     // the table's alias in statements ("" for none)
+    QString select;    // the key as selected, and as returned by insert/update
+    QString condition; // where-clause matching one key
+    bool returned = false; // the engine returns the new key (else lastInsertId)
+    bool changesOnUpdate = false; // an update gives the record a new key
+    QVariantList values(const QVariant& key) const;
+};
 
 struct ServerLocation {
     QString host;
@@ -37,11 +52,17 @@ public:
     const Engine& engine() const { return *engine_; }
     QSqlDatabase handle() const;
 
-    // Creates the missing tables and columns of a scope and runs pending upgrades.
-    void ensureSchema(Scope scope);
-    // How a table's records are told apart: its autoinc field, the hidden
-    // key, or SQLite's rowid for an older table without the hidden key.
-    QString keyExpression(const TableDef& table) const;
+    RowIdentity rowIdentity(const TableDef& table) const;
+
+    // The columns the database has, read from its catalogue once per
+    // connection (lower case); a table that does not exist has none.
+    bool hasTable(const QString& table);
+    bool hasColumn(const QString& table, const QString& column);
+    // "table" or "table.field" of what the layout declares and the
+    // database lacks, among the given stored fields (all when none given).
+    QStringList missing(const TableDef& table, const QStringList& fields = {});
+    // After the tables were changed on this connection.
+    void forgetCatalogue();
 
     // Runs one statement with bound values; throws on refusal.
     QSqlQuery run(const QString& sql, const QVariantList& values = {});
@@ -59,16 +80,18 @@ signals:
 
 private:
     void prepareSqlite();
-    void createTable(const TableDef& table);
-    void addMissingColumns(const TableDef& table);
-    void runUpgrades(Scope scope);
+    void readCatalogue();
 
     QString name_;
     const Engine* engine_ = &sqliteEngine();
     bool loginRefused_ = false;
-    QStringList tablesWithRowid_;
+    bool catalogueRead_ = false;
+    QHash<QString, QSet<QString>> catalogue_; // table -> columns, lower case
 };
 
 QString sqlErrorText(const QSqlError& error);
+
+// What a screen says when the database lacks what it needs.
+QString missingMessage(const QStringList& missing);
 
 } // namespace zop::db

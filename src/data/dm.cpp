@@ -4,8 +4,11 @@
 #include "common/texts.h"
 #include "common/uiservices.h"
 #include "displaytexts.h"
+#include "provisioning.h"
+#include "schemaupgrade.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace zop {
 
@@ -69,7 +72,8 @@ Tdm::Tdm(const QString& workingFolder, QObject* parent)
         const QString file = folder.filePath(localDatabaseFile());
         createPrivateFile(file);
         dbdados.openSqlite(file);
-        dbdados.ensureSchema(db::Scope::Local);
+        // The terminal's own database: this program keeps its tables.
+        db::upgradeSchema(dbdados, db::Scope::Local);
     } catch (const std::exception& e) {
         creationError_ = errorText(e);
     }
@@ -112,11 +116,12 @@ bool Tdm::conectabd()
         tblpath.close();
         tblpath.open();
         remote_ = !everdadeiro(tblpath.fieldText(QStringLiteral("local")));
+        // Connecting only connects: the shop's database belongs to the
+        // whole suite and is never changed here.
         if (remote_)
             connectServer();
         else
             connectSystemDatabase();
-        dbdadosbd.ensureSchema(db::Scope::System);
         return true;
     } catch (const std::exception& e) {
         lastConnectionError_ = errorText(e);
@@ -135,7 +140,38 @@ void Tdm::connectSystemDatabase()
     const QDir dir(folder);
     if (!dir.exists())
         throw Error(QStringLiteral("A pasta do banco de dados não existe: %1").arg(folder));
-    dbdadosbd.openSqlite(dir.filePath(systemDatabaseFile()));
+    const QString file = dir.filePath(systemDatabaseFile());
+    // A folder without a database is never turned into one unasked: a
+    // mistyped folder would otherwise open empty.
+    if (!QFileInfo::exists(file))
+        createShopDatabase(folder, file);
+    dbdadosbd.openSqlite(file);
+}
+
+void Tdm::createShopDatabase(const QString& folder, const QString& file)
+{
+    if (!ui().alerta(QStringLiteral("Não existe banco de dados do sistema na pasta %1. Criar um banco de dados novo nesta pasta ?!")
+                         .arg(QDir::toNativeSeparators(folder)),
+                     1))
+        throw Error(QStringLiteral("Não existe banco de dados do sistema na pasta %1.").arg(folder));
+    const auto first = ui().firstOperator();
+    if (!first)
+        throw Error(QStringLiteral("O banco de dados novo não foi criado."));
+    try {
+        dbdadosbd.openSqlite(file);
+        db::provisionNewShop(dbdadosbd);
+        db::createFirstOperator(dbdadosbd, first->code, first->name, first->password);
+        // The term texts of the sales programs live here.
+        const QString documents = QDir(folder).filePath(QStringLiteral("documentos"));
+        if (!QDir().mkpath(documents))
+            throw Error(QStringLiteral("Não foi possível criar a pasta %1").arg(documents));
+        dbdadosbd.close();
+    } catch (...) {
+        // Nothing half made is left for the next try to take for a database.
+        dbdadosbd.close();
+        QFile::remove(file);
+        throw;
+    }
 }
 
 void Tdm::connectServer()

@@ -56,6 +56,8 @@ public:
 
 private:
     void connectSystemDatabase();
+    // Asks before making a new shop's database in a data folder, and for its first operator.
+    void createShopDatabase(const QString& folder, const QString& file);
     void connectServer();
     void addDerivedFields();
 

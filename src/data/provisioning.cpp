@@ -2,11 +2,48 @@
 
 #include "common/errors.h"
 #include "database.h"
+#include "schemaupgrade.h"
 #include "tabledataset.h"
 
 #include <QSqlQuery>
 
 namespace zop::db {
+
+namespace {
+
+bool isEmpty(Database& database, const QString& table)
+{
+    QSqlQuery q = database.run(QStringLiteral("select count(*) from %1").arg(table));
+    return q.next() && q.value(0).toInt() == 0;
+}
+
+} // namespace
+
+int operatorCodeWidth()
+{
+    return tableDef(u"funcion").field(u"codenome")->width;
+}
+
+void provisionNewShop(Database& database)
+{
+    upgradeSchema(database, Scope::System);
+    database.startTransaction();
+    try {
+        // The screens write these tables with statements over their one record.
+        for (const char* table : {"sistema", "confignf"})
+            if (isEmpty(database, QLatin1String(table)))
+                database.run(QStringLiteral("insert into %1 default values").arg(QLatin1String(table)));
+        if (isEmpty(database, QStringLiteral("formas"))) {
+            const QString insert = QStringLiteral("insert into formas (descricao, evento) values (?, ?)");
+            database.run(insert, {QLatin1String(firstCashMethod), 0});
+            database.run(insert, {QLatin1String(firstExchangeMethod), 6});
+        }
+        database.commitForced();
+    } catch (...) {
+        database.rollback();
+        throw;
+    }
+}
 
 int createFirstOperator(Database& database, const QString& shortCode, const QString& name,
                         const QString& password, int accessRight)
@@ -22,7 +59,7 @@ int createFirstOperator(Database& database, const QString& shortCode, const QStr
     if (shortCode != shortCode.toUpper() || password != password.toUpper())
         throw Error(QStringLiteral("O código e a senha são digitados em letras maiúsculas."));
 
-    database.ensureSchema(Scope::System);
+    provisionNewShop(database);
     QSqlQuery existing = database.run(QStringLiteral("select codigo from funcion where codenome = ?"), {shortCode});
     if (existing.next())
         throw Error(QStringLiteral("Já existe um operador com o código %1.").arg(shortCode));

@@ -142,6 +142,8 @@ QVariant RecordSet::fieldValue(const QString& name) const
 {
     if (const Derived* d = derived(name))
         return d->value(*this);
+    if (columnIndex(name) < 0 && declares(name))
+        return {};
     const int c = requireColumn(name);
     return currentValue(c);
 }
@@ -150,6 +152,8 @@ QString RecordSet::fieldText(const QString& name) const
 {
     if (const Derived* d = derived(name))
         return d->text(*this);
+    if (columnIndex(name) < 0 && declares(name))
+        return {};
     const int c = requireColumn(name);
     const QVariant v = currentValue(c);
     for (auto it = displayTexts_.begin(); it != displayTexts_.end(); ++it)

@@ -74,6 +74,8 @@ protected:
     int requireColumn(const QString& name) const; // throws naming a missing field
     // The values of the current record, as the subclass shows them.
     virtual QVariant currentValue(int column) const;
+    // A field the layout declares although the rows lack it: it reads null.
+    virtual bool declares(const QString&) const { return false; }
     void setRows(QVector<Column> columns, QVector<QVector<QVariant>> rows);
     void clearRows();
     void applyFilter();

@@ -25,7 +25,7 @@ QString TableDef::keyField() const
     for (const auto& f : fields)
         if (f.type == FieldType::AutoInc)
             return QLatin1String(f.name);
-    return QLatin1String(hiddenKey);
+    return {};
 }
 
 const TableDef& tableDef(QStringView name)

@@ -21,10 +21,6 @@ struct FieldDef {
     bool stored() const { return kind == FieldKind::Stored; }
 };
 
-// Tables without an autoinc field of their own get this hidden key, so that
-// a record can be rewritten on either engine.
-inline constexpr const char* hiddenKey = "zop_rid";
-
 struct TableDef {
     const char* name;
     Scope scope;
@@ -32,7 +28,8 @@ struct TableDef {
 
     // Case-insensitive, as the engines match unquoted identifiers.
     const FieldDef* field(QStringView fieldName) const;
-    // The autoinc field, or hiddenKey.
+    // The autoinc field; "" for a table without a key of its own, whose
+    // records the engine tells apart (see Database::rowIdentity).
     QString keyField() const;
     bool hasOwnKey() const;
 };

@@ -15,28 +15,38 @@ TableDataset::TableDataset(Database& database, const TableDef& table, QObject* p
     connect(&database, &Database::aboutToClose, this, [this] { close(); });
 }
 
+QString TableDataset::target(const RowIdentity& id) const
+{
+    const QString name = QLatin1String(table_.name);
+    return id.alias.isEmpty() ? name : name + QLatin1Char(' ') + id.alias;
+}
+
 void TableDataset::open()
 {
     if (isOpen())
         close();
-    const QString key = database_.keyExpression(table_);
-    QVector<Column> columns{{QStringLiteral("__key"), FieldType::Integer}};
-    QStringList select{key};
+    const RowIdentity id = database_.rowIdentity(table_);
+    const QString name = QLatin1String(table_.name);
+    // The key's type is the engine's: a number, or the text of a row id.
+    QVector<Column> columns{{QStringLiteral("__key"), id.changesOnUpdate ? FieldType::String : FieldType::Integer}};
+    QStringList select{id.select};
     for (const FieldDef& f : table_.fields) {
-        if (!f.stored())
+        // A column the shop's database lacks reads as null; the screens say so.
+        if (!f.stored() || !database_.hasColumn(name, QLatin1String(f.name)))
             continue;
         columns.append({QLatin1String(f.name), f.type});
         select << QLatin1String(f.name);
     }
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QStringLiteral(", ")), QLatin1String(table_.name));
+    const QString order = id.changesOnUpdate ? QStringLiteral("t.ctid") : id.select;
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QStringLiteral(", ")), target(id));
     QVariantList values;
     if (master_) {
         const QVariant link = master_->isOpen() ? master_->fieldValue(masterField_) : QVariant();
         sql += QStringLiteral(" WHERE %1 = ?").arg(detailField_);
         values << (link.isValid() ? link : QVariant(QMetaType::fromType<int>()));
-        sql += QStringLiteral(" ORDER BY %1, %2").arg(detailField_, key);
+        sql += QStringLiteral(" ORDER BY %1, %2").arg(detailField_, order);
     } else {
-        sql += QStringLiteral(" ORDER BY %1").arg(key);
+        sql += QStringLiteral(" ORDER BY %1").arg(order);
     }
     QSqlQuery q = database_.run(sql, values);
     QVector<QVector<QVariant>> rows;
@@ -87,7 +97,15 @@ const FieldDef& TableDataset::storedField(const QString& name) const
     const FieldDef* f = table_.field(name);
     if (!f || !f->stored())
         throw Error(QStringLiteral("Campo não encontrado: %1").arg(name));
+    if (columnIndex(QLatin1String(f->name)) < 0)
+        throw Error(missingMessage({QStringLiteral("%1.%2").arg(QLatin1String(table_.name), QLatin1String(f->name))}));
     return *f;
+}
+
+bool TableDataset::declares(const QString& name) const
+{
+    const FieldDef* f = table_.field(name);
+    return f && f->stored();
 }
 
 void TableDataset::edit()
@@ -174,38 +192,42 @@ void TableDataset::post()
         const QVariant& v = buffer_[c];
         values << (v.isValid() ? v : QVariant(QMetaType::fromType<QString>()));
     }
-    const QString key = database_.keyExpression(table_);
+    const RowIdentity id = database_.rowIdentity(table_);
     const QString tableName = QLatin1String(table_.name);
+    const QString returning = id.returned ? QStringLiteral(" RETURNING %1").arg(id.select) : QString();
 
     if (state_ == State::Edit) {
         if (!names.isEmpty()) {
             QStringList sets;
             for (const QString& n : names)
                 sets << n + QStringLiteral(" = ?");
-            values << buffer_[0];
-            QSqlQuery q = database_.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                            .arg(tableName, sets.join(QStringLiteral(", ")), key),
+            values << id.values(buffer_[0]);
+            QSqlQuery q = database_.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3%4")
+                                            .arg(target(id), sets.join(QStringLiteral(", ")), id.condition,
+                                                 id.changesOnUpdate ? returning : QString()),
                                         values);
-            if (q.numRowsAffected() == 0)
-                throw Error(QStringLiteral("O registro de %1 foi excluído por outro usuário.").arg(tableName));
+            // A statement that returns the new key answers with a row; the
+            // driver's count of changed rows is not there yet in that case.
+            const bool updated = id.changesOnUpdate ? q.next() : q.numRowsAffected() > 0;
+            if (!updated)
+                throw Error(QStringLiteral("O registro de %1 foi alterado ou excluído por outro usuário; "
+                                           "abra a tela de novo para ver o que está gravado.")
+                                .arg(tableName));
+            if (id.changesOnUpdate)
+                buffer_[0] = q.value(0).toString();
         }
         rows_[currentRow()] = buffer_;
         emit rowsChanged();
     } else {
+        const QString into = id.alias.isEmpty() ? tableName : tableName + QStringLiteral(" AS ") + id.alias;
         QString sql = names.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableName)
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(into)
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(tableName, names.join(QStringLiteral(", ")),
+                  .arg(into, names.join(QStringLiteral(", ")),
                        QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        if (database_.isRemote())
-            sql += QStringLiteral(" RETURNING %1").arg(key);
-        QSqlQuery q = database_.run(sql, values);
-        QVariant newKey;
-        if (database_.isRemote())
-            newKey = q.next() ? q.value(0) : QVariant();
-        else
-            newKey = q.lastInsertId();
-        buffer_[0] = newKey.toInt();
+        QSqlQuery q = database_.run(sql + returning, values);
+        QVariant newKey = id.returned ? (q.next() ? q.value(0) : QVariant()) : q.lastInsertId();
+        buffer_[0] = id.changesOnUpdate ? QVariant(newKey.toString()) : QVariant(newKey.toInt());
         // The table's own autoinc field is the key just assigned.
         for (int c = 1; c < columns_.size(); ++c)
             if (columns_[c].type == FieldType::AutoInc)
@@ -228,9 +250,13 @@ void TableDataset::remove()
     const int row = currentRow();
     if (row < 0)
         return;
-    database_.run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                      .arg(QLatin1String(table_.name), database_.keyExpression(table_)),
-                  {rows_[row][0]});
+    const RowIdentity id = database_.rowIdentity(table_);
+    QSqlQuery q = database_.run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(target(id), id.condition),
+                                id.values(rows_[row][0]));
+    if (q.numRowsAffected() == 0)
+        throw Error(QStringLiteral("O registro de %1 foi alterado ou excluído por outro usuário; "
+                                   "abra a tela de novo para ver o que está gravado.")
+                        .arg(QLatin1String(table_.name)));
     rows_.remove(row);
     const int keep = pos_;
     applyFilter();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database.h"
 #include "recordset.h"
 
 #include <QSet>
@@ -44,8 +45,10 @@ public:
 
 protected:
     QVariant currentValue(int column) const override;
+    bool declares(const QString& name) const override;
 
 private:
+    QString target(const RowIdentity& id) const; // the table, with its alias
     const FieldDef& storedField(const QString& name) const;
     void requireEditing() const;
 

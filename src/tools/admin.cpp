@@ -1,16 +1,20 @@
 // configsistema-admin: prepares a new shop without any other program of the
 // suite: creates the system tables (in a data folder or on a PostgreSQL
-// server) and the first operator holding the right to open the settings.
+// server) and the first operator holding the right to open the settings;
+// "atualizar" adds to a shop's database what a newer release needs, with
+// the owner's rights (the program itself never changes a database).
 // Passwords are read from standard input, never from the command line.
 
 #include "common/errors.h"
 #include "data/database.h"
 #include "data/dm.h"
 #include "data/provisioning.h"
+#include "data/schemaupgrade.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <cstdio>
@@ -81,10 +85,13 @@ int main(int argc, char** argv)
         "Cria o banco de dados do sistema e o primeiro operador (direito de acesso 6).\n"
         "  pasta PASTA        banco de dados em uma pasta (arquitetura local)\n"
         "  servidor           banco de dados em um servidor PostgreSQL\n"
+        "  atualizar [PASTA]  acrescenta as tabelas e colunas que faltam (na pasta, ou no\n"
+        "                     servidor das opções --host, --porta, --usuario, --banco);\n"
+        "                     no servidor, com o usuário dono das tabelas\n"
         "As senhas são lidas da entrada padrão: para o servidor, primeiro a senha do\n"
         "usuário do servidor, depois a senha do operador."));
     p.addHelpOption();
-    p.addPositionalArgument(QStringLiteral("modo"), QStringLiteral("pasta ou servidor"));
+    p.addPositionalArgument(QStringLiteral("modo"), QStringLiteral("pasta, servidor ou atualizar"));
     p.addPositionalArgument(QStringLiteral("PASTA"), QStringLiteral("a pasta do banco (modo pasta)"));
     p.addOption({QStringLiteral("codigo"), QStringLiteral("Código do operador (maiúsculas, até 10)."), QStringLiteral("codigo")});
     p.addOption({QStringLiteral("nome"), QStringLiteral("Nome do operador."), QStringLiteral("nome"), QStringLiteral("Administrador")});
@@ -98,9 +105,38 @@ int main(int argc, char** argv)
 
     const QStringList args = p.positionalArguments();
     const QString mode = args.value(0);
-    if ((mode != QLatin1String("pasta") && mode != QLatin1String("servidor")) || !p.isSet(QStringLiteral("codigo"))
-        || (mode == QLatin1String("pasta") && args.size() < 2)) {
+    const bool update = mode == QLatin1String("atualizar");
+    if (!update
+        && ((mode != QLatin1String("pasta") && mode != QLatin1String("servidor")) || !p.isSet(QStringLiteral("codigo"))
+            || (mode == QLatin1String("pasta") && args.size() < 2))) {
         p.showHelp(2);
+    }
+
+    if (update) {
+        try {
+            zop::db::Database system(QStringLiteral("sistema"));
+            if (args.size() >= 2) {
+                const QString file = QDir(args[1]).filePath(zop::Tdm::systemDatabaseFile());
+                if (!QFileInfo::exists(file))
+                    throw zop::Error(QStringLiteral("Não existe banco de dados do sistema em %1").arg(file));
+                system.openSqlite(file);
+            } else {
+                zop::db::ServerLocation where{p.value(QStringLiteral("host")), p.value(QStringLiteral("porta")).toInt(),
+                                              p.value(QStringLiteral("usuario")), QString(), p.value(QStringLiteral("banco"))};
+                where.password = readSecret(QStringLiteral("Senha do usuário do servidor: "));
+                system.openPostgres(where);
+            }
+            const QStringList added = zop::db::upgradeSchema(system, zop::db::Scope::System);
+            QTextStream out(stdout);
+            if (added.isEmpty())
+                out << "Nada a acrescentar: o banco de dados já tem tudo o que esta versão usa." << Qt::endl;
+            for (const QString& line : added)
+                out << "Acrescentado: " << line << Qt::endl;
+            return 0;
+        } catch (const std::exception& e) {
+            err() << zop::errorText(e) << Qt::endl;
+            return 1;
+        }
     }
 
     try {
@@ -109,7 +145,8 @@ int main(int argc, char** argv)
         QString folder;
         if (mode == QLatin1String("pasta")) {
             folder = QDir(args[1]).absolutePath();
-            if (!QDir().mkpath(folder))
+            // The term texts of the sales programs live in "documentos".
+            if (!QDir().mkpath(QDir(folder).filePath(QStringLiteral("documentos"))))
                 throw zop::Error(QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
             system.openSqlite(QDir(folder).filePath(zop::Tdm::systemDatabaseFile()));
         } else {

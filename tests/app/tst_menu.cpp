@@ -230,6 +230,7 @@ void MenuTest::guardedButtonAsksForAnOperatorOnceConnected()
 {
     ScriptedUi ui;
     TestTerminal reachable;
+    TestTerminal::provisionFolder(reachable.dataFolder());
     reachable.pointAtFolder(reachable.dataFolder());
     Tfrmprinc form;
     form.show();

@@ -1,5 +1,6 @@
 // The connection procedure: both modes, switching, and every way it fails.
 #include "common/errors.h"
+#include "data/schemaupgrade.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
 
@@ -32,23 +33,106 @@ void verifyOneAlert(const ScriptedUi& ui)
 class TestConectabd : public QObject {
     Q_OBJECT
 private slots:
-    void localFolderConnectsAndCreatesTheTables()
+    void localFolderConnects()
     {
         ScriptedUi ui;
         TestTerminal t;
+        TestTerminal::provisionFolder(t.dataFolder());
         t.pointAtFolder(t.dataFolder());
         QVERIFY(t.dm().conectabd());
         QVERIFY(!t.dm().remoteMode());
-        QVERIFY(QFile::exists(QDir(t.dataFolder()).filePath(QStringLiteral("sistema.db"))));
-        const QStringList tables = t.dm().dbdadosbd.handle().tables();
-        for (const char* name : {"confignf", "sistema", "funcion", "acessos", "formas", "etiquetas", "etiq1", "etiq2"})
-            QVERIFY2(tables.contains(QLatin1String(name), Qt::CaseInsensitive), name);
         // Twice in a row: the same result from a closed session.
         t.dm().tblconfignf.open();
         QVERIFY(t.dm().conectabd());
         QVERIFY(!t.dm().tblconfignf.isOpen()); // reconnecting closed the system datasets
         QVERIFY(ui.alerts.isEmpty());
         QCOMPARE(ui.beeps, 0);
+    }
+
+    // A data folder without a system database becomes a new shop only when
+    // the operator says so and names its first operator; otherwise nothing
+    // is made there.
+    void newFolderBecomesAShopOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<bool>("givesOperator");
+        QTest::newRow("declined") << false << false;
+        QTest::newRow("operator not given") << true << false;
+        QTest::newRow("created") << true << true;
+    }
+    void newFolderBecomesAShopOnlyWhenAsked()
+    {
+        QFETCH(bool, create);
+        QFETCH(bool, givesOperator);
+        ScriptedUi ui;
+        TestTerminal t;
+        t.pointAtFolder(t.dataFolder());
+        ui.alertAnswers.enqueue(create);
+        if (givesOperator)
+            ui.operatorAnswers.enqueue(NewOperator{QStringLiteral("ADM"), QStringLiteral("Dona da loja"), QStringLiteral("S3NHA")});
+        const bool connected = t.dm().conectabd();
+        QCOMPARE(ui.alerts[0].kind, 1);
+        QVERIFY2(ui.alerts[0].message.contains(QDir::toNativeSeparators(t.dataFolder())), qPrintable(ui.alerts[0].message));
+        const QDir data(t.dataFolder());
+        QCOMPARE(connected, givesOperator);
+        QCOMPARE(data.exists(QStringLiteral("sistema.db")), givesOperator);
+        QCOMPARE(data.exists(QStringLiteral("documentos")), givesOperator);
+        if (!givesOperator) {
+            QCOMPARE(ui.alerts.last().message, alertText);
+            return;
+        }
+        auto& d = t.dm().dbdadosbd;
+        auto count = [&](const QString& sql) {
+            QSqlQuery q = d.run(sql);
+            return q.next() ? q.value(0).toInt() : -1;
+        };
+        QCOMPARE(count("select count(*) from sistema"), 1);
+        QCOMPARE(count("select count(*) from confignf"), 1);
+        QCOMPARE(count("select count(*) from formas where descricao = 'DINHEIRO' and evento = 0"), 1);
+        QCOMPARE(count("select count(*) from formas where descricao = 'TROCA' and evento = 6"), 1);
+        QCOMPARE(count("select count(*) from funcion, acessos where acessos.codigo = funcion.codigo and acesso = 6 "
+                       "and codenome = 'ADM' and senha = 'S3NHA' and nome = 'Dona da loja'"),
+                 1);
+        // The next connection finds it and asks nothing.
+        ui.alerts.clear();
+        QVERIFY(t.dm().conectabd());
+        QVERIFY(ui.alerts.isEmpty());
+    }
+
+    // Connecting only connects: a database lacking what this release knows
+    // keeps its layout; the admin command's upgrade adds what is missing and
+    // says so.
+    void connectingNeverChangesTheDatabase_data() { addEngineRows(); }
+    void connectingNeverChangesTheDatabase()
+    {
+        QFETCH(Engine, engine);
+        ScriptedUi ui;
+        TestTerminal t;
+        t.connectFresh(engine);
+        auto& d = t.dm().dbdadosbd;
+        d.run(QStringLiteral("alter table sistema drop column balanca_mascara_leitura"));
+        d.run(QStringLiteral("drop table etiq2"));
+        auto layout = [&] {
+            QSqlQuery q = d.isRemote()
+                ? d.run(QStringLiteral("select table_name || '.' || column_name from information_schema.columns "
+                                       "where table_schema = current_schema() order by 1"))
+                : d.run(QStringLiteral("select m.name || '.' || p.name from sqlite_master m, pragma_table_info(m.name) p "
+                                       "where m.type = 'table' order by 1"));
+            QStringList columns;
+            while (q.next())
+                columns << q.value(0).toString().toLower();
+            return columns;
+        };
+        const QStringList before = layout();
+        QVERIFY(t.dm().conectabd());
+        QCOMPARE(layout(), before);
+        QCOMPARE(t.dm().dbdadosbd.missing(db::tableDef(u"sistema")), QStringList{"sistema.balanca_mascara_leitura"});
+        QCOMPARE(t.dm().dbdadosbd.missing(db::tableDef(u"etiq2")), QStringList{"etiq2"});
+
+        const QStringList added = db::upgradeSchema(t.dm().dbdadosbd, db::Scope::System);
+        QCOMPARE(added, (QStringList{"coluna sistema.balanca_mascara_leitura", "tabela etiq2"}));
+        QVERIFY(t.dm().dbdadosbd.missing(db::tableDef(u"sistema")).isEmpty());
+        QVERIFY(db::upgradeSchema(t.dm().dbdadosbd, db::Scope::System).isEmpty());
     }
 
     void serverConnects()
@@ -68,6 +152,7 @@ private slots:
         TestTerminal t;
         t.connectFresh(Engine::Postgres);
         t.dm().dbdadosbd.run(QStringLiteral("insert into formas (descricao) values ('SERVIDOR')"));
+        TestTerminal::provisionFolder(t.dataFolder());
         t.setPath({{QStringLiteral("local"), QStringLiteral("True")}, {QStringLiteral("dados"), t.dataFolder()}});
         QVERIFY(t.dm().conectabd());
         QVERIFY(!t.dm().remoteMode());

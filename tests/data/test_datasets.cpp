@@ -173,8 +173,10 @@ private slots:
         QVERIFY(elements.isEmpty());
     }
 
-    void schemaIsCreatedOnceAndUpgraded_data() { addEngineRows(); }
-    void schemaIsCreatedOnceAndUpgraded()
+    // A column the shop's database lacks reads as empty and is never
+    // written: the write names it and how to add it.
+    void missingColumnReadsEmptyAndRefusesWrites_data() { addEngineRows(); }
+    void missingColumnReadsEmptyAndRefusesWrites()
     {
         QFETCH(Engine, engine);
         ScriptedUi ui;
@@ -182,7 +184,6 @@ private slots:
         t.connectFresh(engine);
         auto& d = t.dm().dbdadosbd;
         d.run(QStringLiteral("insert into sistema (codigo, razao) values (1, 'Loja')"));
-        // An older database: a column this release knows is missing.
         d.run(QStringLiteral("alter table sistema drop column balanca_mascara_leitura"));
         QVERIFY(t.dm().conectabd());
         auto& s = t.dm().tblsistema;
@@ -191,12 +192,46 @@ private slots:
         QCOMPARE(s.fieldText(QStringLiteral("razao")), QStringLiteral("Loja"));
         QCOMPARE(s.fieldText(QStringLiteral("balanca_mascara_leitura")), QString());
         s.edit();
-        s.setText(QStringLiteral("balanca_mascara_leitura"), QStringLiteral("2CCCCCCPPPPPP"));
-        s.post();
-        QSqlQuery v = d.run(QStringLiteral("select versao from zop_versao"));
-        QVERIFY(v.next());
-        QCOMPARE(v.value(0).toInt(), db::schemaVersion);
-        QVERIFY(!v.next());
+        try {
+            s.setText(QStringLiteral("balanca_mascara_leitura"), QStringLiteral("2CCCCCCPPPPPP"));
+            QFAIL("a missing column was written");
+        } catch (const Error& e) {
+            QVERIFY2(e.text().contains("sistema.balanca_mascara_leitura") && e.text().contains("atualizar"), qPrintable(e.text()));
+        }
+        s.cancel();
+    }
+
+    // On PostgreSQL a record without a key of its own is found by its row id
+    // and the digest of what was read: another terminal's change in between
+    // is noticed instead of overwritten, and our own writes keep working.
+    void changedRecordIsNoticed_data() { addEngineRows(); }
+    void changedRecordIsNoticed()
+    {
+        QFETCH(Engine, engine);
+        ScriptedUi ui;
+        TestTerminal t;
+        t.connectFresh(engine);
+        auto& d = t.dm().dbdadosbd;
+        d.run(QStringLiteral("insert into confignf (obs1) values ('A')"));
+        auto& cfg = t.dm().tblconfignf;
+        cfg.open();
+        for (const char* text : {"B", "C"}) {
+            cfg.edit();
+            cfg.setText(QStringLiteral("obs1"), QLatin1String(text));
+            cfg.post();
+        }
+        QSqlQuery q = d.run(QStringLiteral("select obs1 from confignf"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("C"));
+        d.run(QStringLiteral("update confignf set obs2 = 'OUTRO TERMINAL'"));
+        cfg.edit();
+        cfg.setText(QStringLiteral("obs1"), QStringLiteral("D"));
+        if (engine == Engine::Postgres) {
+            QVERIFY_THROWS_EXCEPTION(Error, cfg.post());
+            cfg.cancel();
+        } else {
+            cfg.post(); // SQLite's rowid does not change with the record
+        }
     }
 
     void localTransactionCommits()

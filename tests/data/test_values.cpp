@@ -104,7 +104,7 @@ private slots:
         for (const char* name : {"path", "iescpos", "confignf", "sistema", "funcion", "acessos", "formas",
                                  "etiquetas", "etiq1", "etiq2"})
             QVERIFY2(tableDef(QString::fromLatin1(name)).fields.size() > 1, name);
-        QCOMPARE(tableDef(u"path").keyField(), QStringLiteral("zop_rid"));
+        QCOMPARE(tableDef(u"path").keyField(), QString());
         QCOMPARE(tableDef(u"formas").keyField(), QStringLiteral("codigo"));
         QVERIFY(!tableDef(u"path").field(u"desc_impressora_ta")->stored());
         QVERIFY(tableDef(u"confignf").field(u"smtp_host")->fixed);

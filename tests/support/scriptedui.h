@@ -25,6 +25,7 @@ public:
     // Scripts, consumed in order.
     QQueue<bool> alertAnswers;
     QQueue<std::optional<DatabaseLogin>> loginAnswers;
+    QQueue<std::optional<NewOperator>> operatorAnswers;
     QQueue<QString> fileAnswers;
     QQueue<QString> folderAnswers;
     QQueue<QString> printerAnswers;
@@ -50,6 +51,10 @@ public:
     std::unique_ptr<Notice> openNotice(const QString& aviso, const QString& avisar,
                                        const QString& avisar1) override;
     std::optional<DatabaseLogin> databaseLogin(const DatabaseLogin& proposed) override;
+    std::optional<NewOperator> firstOperator() override
+    {
+        return operatorAnswers.isEmpty() ? std::nullopt : operatorAnswers.dequeue();
+    }
     QString chooseFile(const QString& current, const QString& filter) override;
     QString chooseFolder(const QString& current) override;
     QString choosePrinter() override;

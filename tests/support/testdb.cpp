@@ -1,6 +1,7 @@
 #include "testdb.h"
 
 #include "common/errors.h"
+#include "data/schemaupgrade.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,12 +23,12 @@ QString readFile(const QString& name)
     return QString::fromUtf8(f.readAll()).trimmed();
 }
 
-void adminStatement(const QString& sql)
+void adminStatement(const QString& sql, const QString& database = QStringLiteral("postgres"))
 {
     const QString connection = QStringLiteral("zop_test_admin_") + QUuid::createUuid().toString(QUuid::Id128);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-        const auto s = pgServer();
+        const auto s = pgServer(database);
         db.setHostName(s.host);
         db.setPort(s.port);
         db.setUserName(s.user);
@@ -69,6 +70,35 @@ QString createPgDatabase()
 void dropPgDatabase(const QString& name)
 {
     adminStatement(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
+void pgSuperuser(const QString& database, const QString& sql)
+{
+    adminStatement(sql, database);
+}
+
+db::ServerLocation createShopRole(const QString& database)
+{
+    // Names and password are made here, never taken from outside.
+    const QString id = QUuid::createUuid().toString(QUuid::Id128).left(16);
+    auto where = pgServer(database);
+    where.user = QStringLiteral("loja_") + id;
+    where.password = QStringLiteral("p") + id;
+    adminStatement(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(where.user, where.password));
+    adminStatement(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(database, where.user));
+    for (const QString& grant : {QStringLiteral("GRANT USAGE ON SCHEMA public TO %1"),
+                                 QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1"),
+                                 QStringLiteral("GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %1")})
+        adminStatement(grant.arg(where.user), database);
+    return where;
+}
+
+void dropPgRole(const QString& name, const QString& database)
+{
+    // Its rights live in the shop's database; the role itself in the cluster.
+    adminStatement(QStringLiteral("DROP OWNED BY %1 CASCADE").arg(name), database);
+    adminStatement(QStringLiteral("DROP OWNED BY %1 CASCADE").arg(name));
+    adminStatement(QStringLiteral("DROP ROLE IF EXISTS %1").arg(name));
 }
 
 void addEngineRows()
@@ -128,13 +158,27 @@ void TestTerminal::pointAtServer(const db::ServerLocation& where)
              {QStringLiteral("banco"), where.database}});
 }
 
+void TestTerminal::provisionFolder(const QString& folder)
+{
+    QDir().mkpath(folder);
+    db::Database admin(QStringLiteral("zop_test_provision"));
+    admin.openSqlite(QDir(folder).filePath(Tdm::systemDatabaseFile()));
+    db::upgradeSchema(admin, db::Scope::System);
+}
+
 void TestTerminal::connectFresh(Engine engine)
 {
+    // A new shop's database gets its tables as the admin command makes them,
+    // never from connecting.
     if (engine == Engine::Sqlite) {
+        provisionFolder(data_.path());
         pointAtFolder(data_.path());
     } else {
         pgDatabase_ = createPgDatabase();
         pointAtServer(pgServer(pgDatabase_));
+        db::Database admin(QStringLiteral("zop_test_provision"));
+        admin.openPostgres(pgServer(pgDatabase_));
+        db::upgradeSchema(admin, db::Scope::System);
     }
     if (!dm_->conectabd())
         throw Error(QStringLiteral("conectabd failed on %1: %2").arg(engineName(engine), dm_->lastConnectionError()));

@@ -17,6 +17,12 @@ db::ServerLocation pgServer(const QString& database = QStringLiteral("postgres")
 // A new empty database on that server, with a unique name.
 QString createPgDatabase();
 void dropPgDatabase(const QString& name);
+// A login role that may read and write every table of the database but
+// owns none of them, as a shop's terminals connect; dropped by the caller.
+db::ServerLocation createShopRole(const QString& database);
+void dropPgRole(const QString& name, const QString& database);
+// Runs one statement as the test server's superuser in a database.
+void pgSuperuser(const QString& database, const QString& sql);
 
 // A terminal in a temporary working folder: the data module, and `path`
 // pointed at a system database on either engine.
@@ -32,9 +38,12 @@ public:
     void pointAtFolder(const QString& folder);
     // path.local = false and the server's address, port, user, password and database.
     void pointAtServer(const db::ServerLocation& where);
-    // A fresh system database on the engine, path pointed at it, and conectabd() run.
-    // Throws when the connection fails.
+    // A fresh system database on the engine, made as the admin command makes
+    // a new shop's, path pointed at it, and conectabd() run. Throws when the
+    // connection fails.
     void connectFresh(Engine engine);
+    // A new shop's database in a data folder, as the admin command makes it.
+    static void provisionFolder(const QString& folder);
     QString dataFolder() const { return data_.path(); }
     QString pgDatabase() const { return pgDatabase_; }
 

@@ -69,6 +69,41 @@ private slots:
         QCOMPARE(loginMatches(t.dm().dbdadosbd, QStringLiteral("ADM"), QStringLiteral("S3NHA")), 1);
     }
 
+    // "atualizar" adds what a newer release needs and says what it added;
+    // a role that does not own the tables is refused by the server.
+    void updateAddsWhatIsMissing()
+    {
+        ScriptedUi ui;
+        TestTerminal t;
+        t.connectFresh(Engine::Sqlite);
+        t.dm().dbdadosbd.run(QStringLiteral("alter table confignf drop column obs5"));
+        t.dm().dbdadosbd.close();
+        const Run first = admin(t.workingFolder(), {QStringLiteral("atualizar"), t.dataFolder()}, "");
+        QVERIFY2(first.exitCode == 0, qPrintable(first.output));
+        QVERIFY2(first.output.contains(QLatin1String("Acrescentado: coluna confignf.obs5")), qPrintable(first.output));
+        const Run again = admin(t.workingFolder(), {QStringLiteral("atualizar"), t.dataFolder()}, "");
+        QVERIFY2(again.exitCode == 0 && again.output.contains(QLatin1String("Nada a acrescentar")), qPrintable(again.output));
+    }
+
+    void updateNeedsTheOwner()
+    {
+        ScriptedUi ui;
+        TestTerminal t;
+        t.connectFresh(Engine::Postgres);
+        t.dm().dbdadosbd.run(QStringLiteral("alter table confignf drop column obs5"));
+        t.dm().dbdadosbd.close();
+        const auto shop = createShopRole(t.pgDatabase());
+        const auto args = QStringList{QStringLiteral("atualizar"), QStringLiteral("--host"), shop.host, QStringLiteral("--porta"),
+                                      QString::number(shop.port), QStringLiteral("--banco"), shop.database, QStringLiteral("--usuario")};
+        const Run refused = admin(t.workingFolder(), args + QStringList{shop.user}, shop.password.toUtf8() + "\n");
+        const auto owner = pgServer(t.pgDatabase());
+        const Run done = admin(t.workingFolder(), args + QStringList{owner.user}, owner.password.toUtf8() + "\n");
+        dropPgRole(shop.user, t.pgDatabase());
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.output.contains(QLatin1String("owner"), Qt::CaseInsensitive), qPrintable(refused.output));
+        QVERIFY2(done.exitCode == 0 && done.output.contains(QLatin1String("confignf.obs5")), qPrintable(done.output));
+    }
+
     void refusesWhatTheLoginCouldNeverMatch_data()
     {
         QTest::addColumn<QString>("code");

@@ -1,0 +1,88 @@
+#include "schemaupgrade.h"
+
+#include "database.h"
+#include "upgrades.h"
+
+#include <QSqlQuery>
+
+namespace zop::db {
+
+namespace {
+
+const QString versionTable = QStringLiteral("zop_versao");
+
+void createTable(Database& db, const TableDef& table)
+{
+    QStringList columns;
+    for (const FieldDef& f : table.fields) {
+        if (!f.stored())
+            continue;
+        if (f.type == FieldType::AutoInc)
+            columns << db.engine().keyColumn(QLatin1String(f.name));
+        else
+            columns << QStringLiteral("%1 %2").arg(QLatin1String(f.name), db.engine().columnType(f));
+    }
+    db.run(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(table.name), columns.join(QStringLiteral(", "))));
+    if (QLatin1String(table.name) == QLatin1String("etiq1"))
+        db.run(QStringLiteral("CREATE INDEX IF NOT EXISTS etiq1_numero ON etiq1 (numero)"));
+}
+
+QString addColumn(Database& db, const TableDef& table, const FieldDef& f)
+{
+    const QString type = f.type == FieldType::AutoInc
+        ? (db.isRemote() ? QStringLiteral("SERIAL") : QStringLiteral("INTEGER"))
+        : db.engine().columnType(f);
+    db.run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(QLatin1String(table.name), QLatin1String(f.name), type));
+    return QStringLiteral("coluna %1.%2").arg(QLatin1String(table.name), QLatin1String(f.name));
+}
+
+QStringList runUpgrades(Database& db, Scope scope)
+{
+    QStringList done;
+    if (!db.hasTable(versionTable)) {
+        db.run(QStringLiteral("CREATE TABLE %1 (versao INTEGER)").arg(versionTable));
+        db.run(QStringLiteral("INSERT INTO %1 (versao) VALUES (?)").arg(versionTable), {schemaVersion});
+        return done;
+    }
+    QSqlQuery q = db.run(QStringLiteral("SELECT MAX(versao) FROM %1").arg(versionTable));
+    const int stored = q.next() ? q.value(0).toInt() : 0;
+    int reached = stored;
+    for (const UpgradeStep& step : upgradeSteps()) {
+        if (step.scope != scope || step.version <= stored)
+            continue;
+        step.apply(db);
+        reached = std::max(reached, step.version);
+        done << QStringLiteral("versão %1").arg(step.version);
+    }
+    reached = std::max(reached, schemaVersion);
+    if (reached != stored)
+        db.run(QStringLiteral("UPDATE %1 SET versao = ?").arg(versionTable), {reached});
+    return done;
+}
+
+} // namespace
+
+QStringList upgradeSchema(Database& database, Scope scope)
+{
+    QStringList added;
+    database.forgetCatalogue();
+    for (const TableDef* t : allTables()) {
+        if (t->scope != scope)
+            continue;
+        const QString name = QLatin1String(t->name);
+        if (!database.hasTable(name)) {
+            createTable(database, *t);
+            added << QStringLiteral("tabela %1").arg(name);
+            continue;
+        }
+        for (const FieldDef& f : t->fields)
+            if (f.stored() && !database.hasColumn(name, QLatin1String(f.name)))
+                added << addColumn(database, *t, f);
+    }
+    database.forgetCatalogue();
+    added << runUpgrades(database, scope);
+    database.forgetCatalogue();
+    return added;
+}
+
+} // namespace zop::db
