@@ -17,6 +17,13 @@ private:
     QString text_;
 };
 
+// An action the operator chose not to finish (he answered a question that
+// way): it stops there, and there is nothing to show.
+class Cancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "cancelled"; }
+};
+
 // The text of any exception, for the top-level handler.
 inline QString errorText(const std::exception& e)
 {

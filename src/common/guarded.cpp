@@ -12,6 +12,8 @@ bool guarded(const std::function<void()>& action)
     try {
         action();
         return true;
+    } catch (const Cancelled&) {
+        // the operator's own choice: nothing to show
     } catch (const std::exception& e) {
         ui().showError(errorText(e));
     }

@@ -332,9 +332,13 @@ void Binder::prepare() const
 void Binder::load() const
 {
     const db::RecordView& record = store_.record();
+    QStringList shown;
     for (const Binding& b : bindings_)
-        if (b.loads())
+        if (b.loads()) {
             loadOne(b, record);
+            shown << QLatin1String(field(b).name);
+        }
+    store_.noteLoaded(shown);
 }
 
 void Binder::loadOne(const Binding& b, const db::RecordView& record) const

@@ -95,6 +95,7 @@ public:
     Binder(QWidget& form, Store& store, Bindings bindings);
 
     Store& store() const { return store_; }
+    QWidget& form() const { return form_; }
     const db::TableDef& table() const;
     const Bindings& bindings() const { return bindings_; }
 

@@ -1,7 +1,12 @@
 #include "save.h"
 
+#include "common/errors.h"
+#include "common/uiservices.h"
+#include "screen.h"
 #include "data/database.h"
 #include "store.h"
+
+#include <set>
 
 namespace zop::screens {
 
@@ -52,6 +57,58 @@ void runStep(const SaveStep& step, const StoreWrites& writes)
     }
 }
 
+// A database that lacks a column about to be written: said before anything is.
+void requirePresent(const std::vector<StoreWrites>& collected)
+{
+    QStringList missing;
+    for (const StoreWrites& writes : collected)
+        for (const auto& [store, values] : writes) {
+            QStringList fields;
+            for (const PendingValue& v : values)
+                fields << v.field;
+            for (const QString& m : store->missing(fields))
+                if (!missing.contains(m))
+                    missing << m;
+        }
+    if (!missing.isEmpty())
+        throw Error(db::missingMessage(missing));
+}
+
+// What another terminal changed since the screen showed it: the operator
+// chooses to write over it, or to see what is stored (nothing written).
+void confirmOverwrite(const std::vector<SaveStep>& steps, const std::vector<StoreWrites>& collected)
+{
+    QStringList changed;
+    for (const StoreWrites& writes : collected)
+        for (const auto& [store, values] : writes) {
+            QStringList fields;
+            for (const PendingValue& v : values)
+                fields << v.field;
+            changed << store->changedSinceLoad(fields);
+        }
+    if (changed.isEmpty())
+        return;
+    changed.removeDuplicates();
+    ui().beep();
+    if (ui().alerta(QStringLiteral("Outro terminal alterou estes dados depois que a tela foi aberta: %1. "
+                                   "Gravar por cima ? (Cancelar mostra o que está gravado)")
+                        .arg(changed.join(QStringLiteral(", "))),
+                    1))
+        return;
+    // What the stores hold is not what is stored: they read it again.
+    for (const StoreWrites& writes : collected)
+        for (const auto& w : writes)
+            w.first->forget();
+    std::set<Screen*> screens;
+    for (const SaveStep& step : steps)
+        for (const Binder* b : step.binders)
+            if (auto* s = qobject_cast<Screen*>(b->form().window()))
+                screens.insert(s);
+    for (Screen* s : screens)
+        s->reload();
+    throw Cancelled();
+}
+
 } // namespace
 
 void saveInOrder(const std::vector<SaveStep>& steps)
@@ -60,6 +117,8 @@ void saveInOrder(const std::vector<SaveStep>& steps)
     collected.reserve(steps.size());
     for (const SaveStep& step : steps)
         collected.push_back(collectStep(step));
+    requirePresent(collected);
+    confirmOverwrite(steps, collected);
     for (std::size_t i = 0; i < steps.size(); ++i)
         runStep(steps[i], collected[i]);
 }

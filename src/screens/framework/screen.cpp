@@ -2,6 +2,8 @@
 
 #include "common/guarded.h"
 #include "common/uiservices.h"
+#include "data/database.h"
+#include "store.h"
 #include "screens/registry.h"
 
 #include <QKeyEvent>
@@ -17,7 +19,30 @@ Screen::Screen(QWidget* parent) : QDialog(parent) {}
 void Screen::reload()
 {
     loaded_ = true;
-    guarded([this] { load(); });
+    guarded([this] {
+        tellMissing();
+        load();
+    });
+}
+
+void Screen::tellMissing()
+{
+    if (toldMissing_)
+        return;
+    QStringList missing;
+    for (const Binder* b : binders()) {
+        QStringList fields;
+        for (const Binding& binding : b->bindings())
+            fields << QLatin1String(binding.field);
+        for (const QString& m : b->store().missing(fields))
+            if (!missing.contains(m))
+                missing << m;
+    }
+    if (missing.isEmpty())
+        return;
+    toldMissing_ = true;
+    ui().beep();
+    ui().alerta(db::missingMessage(missing), 0);
 }
 
 void Screen::prepareOnce()

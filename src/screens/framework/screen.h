@@ -20,6 +20,8 @@ public:
     virtual std::vector<const Binder*> binders() const = 0;
 
     // Reads the stored values into the controls (also run when first shown).
+    // When the database lacks what the screen's tables need, the operator is
+    // told once which tables and columns, and a save writes nothing.
     void reload();
 
 protected:
@@ -37,8 +39,11 @@ protected:
 private:
     void prepareOnce();
 
+    void tellMissing();
+
     bool prepared_ = false;
     bool loaded_ = false;
+    bool toldMissing_ = false;
 };
 
 } // namespace zop::screens

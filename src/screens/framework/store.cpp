@@ -5,6 +5,9 @@
 #include "data/memoryrecord.h"
 #include "data/query.h"
 #include "data/tabledataset.h"
+#include "data/values.h"
+
+#include <QSqlQuery>
 
 namespace zop::screens {
 
@@ -40,6 +43,76 @@ int runStatement(db::Query& query, const QString& sql, const QVariantList& value
         query.clearSql();
         throw;
     }
+}
+
+QStringList Store::missing(const QStringList&) const
+{
+    return {};
+}
+
+QStringList DatasetBackedStore::missing(const QStringList& fields) const
+{
+    return dataset_.database().missing(dataset_.table(), fields);
+}
+
+namespace {
+
+QString comparable(const QVariant& value, const db::FieldDef* f)
+{
+    return f ? db::valueText(db::normalized(value, f->type), f->type) : value.toString();
+}
+
+} // namespace
+
+void DatasetBackedStore::noteLoaded(const QStringList& fields)
+{
+    const db::RecordView& shown = record();
+    for (const QString& f : fields)
+        shown_.insert(f.toLower(), comparable(shown.fieldValue(f), dataset_.table().field(f)));
+}
+
+void DatasetBackedStore::noteWritten(const std::vector<PendingValue>& values)
+{
+    for (const PendingValue& v : values)
+        shown_.insert(v.field.toLower(), comparable(v.value, dataset_.table().field(v.field)));
+}
+
+QStringList DatasetBackedStore::changedSinceLoad(const QStringList& fields) const
+{
+    QStringList known;
+    for (const QString& f : fields)
+        if (shown_.contains(f.toLower()))
+            known << f;
+    if (known.isEmpty())
+        return {};
+    db::Database& db = dataset_.database();
+    const db::RowIdentity id = db.rowIdentity(dataset_.table());
+    const QString table = QLatin1String(dataset_.table().name);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(known.join(QStringLiteral(", ")),
+                                                         id.alias.isEmpty() ? table : table + QLatin1Char(' ') + id.alias);
+    // The record the screen showed. A table of one record (one a statement
+    // writes whole, or one whose row id another terminal's write moved) is
+    // compared with that record wherever it now stands.
+    const bool single = writesWholeTable() || dataset_.recordCount() <= 1;
+    const QVariant key = dataset_.isOpen() && dataset_.recNo() >= 0 ? dataset_.fieldValue(QStringLiteral("__key")) : QVariant();
+    QSqlQuery q;
+    bool found = false;
+    if (key.isValid() && !(single && id.changesOnUpdate)) {
+        q = db.run(sql + QStringLiteral(" WHERE ") + id.condition, id.values(key));
+        found = q.next();
+    } else if (single) {
+        q = db.run(sql);
+        found = q.next();
+    }
+    // A record that is gone reads as empty: a change only where something was shown.
+    QStringList changed;
+    for (int i = 0; i < known.size(); ++i) {
+        const db::FieldDef* f = dataset_.table().field(known[i]);
+        const QString now = found ? comparable(q.value(i), f) : QString();
+        if (now != shown_.value(known[i].toLower()))
+            changed << table + QLatin1Char('.') + QLatin1String(f ? f->name : "");
+    }
+    return changed;
 }
 
 const db::TableDef& DatasetBackedStore::table() const
@@ -82,6 +155,7 @@ void DatasetStore::write(const std::vector<PendingValue>& values)
         dataset_.cancel();
         throw;
     }
+    noteWritten(values);
 }
 
 void StatementStore::write(const std::vector<PendingValue>& values)
@@ -102,6 +176,7 @@ void StatementStore::write(const std::vector<PendingValue>& values)
                          .arg(table, names.join(QLatin1Char(',')),
                               QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                      valuesOf(values));
+    noteWritten(values);
     // What the dataset shows is stale now; the next load reads it again.
     dataset_.close();
 }

@@ -2,6 +2,7 @@
 
 #include "binding.h"
 
+#include <QHash>
 #include <functional>
 
 namespace zop::db {
@@ -36,6 +37,14 @@ public:
     // The database written, for a save that spans several stores in one
     // transaction; none for a file.
     virtual db::Database* database() const { return nullptr; }
+    // "table" or "table.field" of the given fields that the storage lacks.
+    virtual QStringList missing(const QStringList& fields) const;
+
+    // Another terminal's change since the screen loaded: the store keeps the
+    // values it showed (and later wrote), and a save compares them with what
+    // is stored now. "table.field" of the fields that differ.
+    virtual void noteLoaded(const QStringList&) {}
+    virtual QStringList changedSinceLoad(const QStringList&) const { return {}; }
 };
 
 // A store read through a dataset of the data module.
@@ -48,9 +57,20 @@ public:
     void reopen() override;
     void forget() override;
     db::Database* database() const override;
+    QStringList missing(const QStringList& fields) const override;
+    void noteLoaded(const QStringList& fields) override;
+    QStringList changedSinceLoad(const QStringList& fields) const override;
 
 protected:
+    // What was written becomes what the screen is known to show.
+    void noteWritten(const std::vector<PendingValue>& values);
+    // A statement over every record rather than a post of the current one.
+    virtual bool writesWholeTable() const { return false; }
+
     db::TableDataset& dataset_;
+
+private:
+    QHash<QString, QString> shown_; // field (lower case) -> value text
 };
 
 // A dataset's current record, written by edit, set fields, post. An empty
@@ -74,6 +94,9 @@ public:
     {
     }
     void write(const std::vector<PendingValue>& values) override;
+
+protected:
+    bool writesWholeTable() const override { return true; }
 
 private:
     db::Query& runner_;

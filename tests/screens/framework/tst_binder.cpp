@@ -171,6 +171,11 @@ private slots:
         dm_ = std::make_unique<Tdm>(work_.path());
         QVERIFY2(dm_->creationError().isEmpty(), qPrintable(dm_->creationError()));
         path().open();
+    }
+
+    // Each case reads through a store of its own, as each screen does.
+    void init()
+    {
         pathStore_ = std::make_unique<DatasetStore>(path());
     }
 

@@ -146,6 +146,57 @@ private slots:
         QCOMPARE(form.edit("nf")->text(), QString("10"));
     }
 
+    void concurrentChangeAsksBeforeOverwriting_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<bool>("overwrite");
+        for (Engine e : {Engine::Sqlite, Engine::Postgres}) {
+            QTest::addRow("%s, overwrite", qPrintable(engineName(e))) << e << true;
+            QTest::addRow("%s, see what is stored", qPrintable(engineName(e))) << e << false;
+        }
+    }
+
+    // Another terminal changed a column this screen shows after it loaded:
+    // the save asks first, and writes nothing unless told to overwrite.
+    void concurrentChangeAsksBeforeOverwriting()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(bool, overwrite);
+        Shop shop(engine);
+        shop.addConfignf(false);
+        Form form;
+        form.edit("obs1");
+        form.edit("obs2");
+        StatementStore confignf(shop.dm().tblconfignf, shop.dm().qru, WhenNoRecord::Nothing);
+        Binder binder(form.widget, confignf, {{"obs1", "obs1", Rule::Text}, {"obs2", "obs2", Rule::Text}});
+        binder.load();
+        form.edit("obs1")->setText("DESTE TERMINAL");
+        // The other terminal, through its own connection.
+        shop.systemSql("update confignf set obs2 = 'DO OUTRO'");
+
+        shop.ui.alertAnswers.enqueue(overwrite);
+        if (overwrite) {
+            saveInOrder({{{&binder}}});
+        } else {
+            QVERIFY_THROWS_EXCEPTION(Cancelled, saveInOrder({{{&binder}}}));
+        }
+        QCOMPARE(shop.ui.alerts.size(), 1);
+        QCOMPARE(shop.ui.alerts[0].kind, 1);
+        QVERIFY2(shop.ui.alerts[0].message.contains("confignf.obs2"), qPrintable(shop.ui.alerts[0].message));
+        QVERIFY(!shop.ui.alerts[0].message.contains("confignf.obs1"));
+        const QVariantMap stored = shop.confignf();
+        QCOMPARE(stored.value("obs1").toString(), overwrite ? QString("DESTE TERMINAL") : QString());
+        QCOMPARE(stored.value("obs2").toString(), overwrite ? QString() : QString("DO OUTRO"));
+
+        // What this screen wrote is what it shows: saving again asks nothing.
+        if (!overwrite)
+            binder.load();
+        form.edit("obs1")->setText("DE NOVO");
+        saveInOrder({{{&binder}}});
+        QCOMPARE(shop.ui.alerts.size(), 1);
+        QCOMPARE(shop.confignf().value("obs1").toString(), QString("DE NOVO"));
+    }
+
     // A record kept in a file changes only once the file took it.
     void memoryStoreKeepsTheRecordWhenTheFileRefuses()
     {

@@ -295,6 +295,75 @@ private slots:
         QCOMPARE(changedColumns(before, stored()), expected);
     }
 
+    // A shop's database belongs to the suite: its terminals connect with a
+    // role that may read and write but owns no table. The screen loads and
+    // saves through it, and the tables keep their columns.
+    void roleThatOwnsNoTableLoadsAndSaves()
+    {
+        Shop shop(Engine::Postgres);
+        shop.addCashAndExchange();
+        shop.addConfignf(false);
+        const auto role = createShopRole(shop.terminal.pgDatabase());
+        auto layout = [&] {
+            QSqlQuery q = shop.dm().dbdadosbd.run(
+                "select table_name || '.' || column_name from information_schema.columns "
+                "where table_schema = current_schema() order by 1");
+            QStringList out;
+            while (q.next())
+                out << q.value(0).toString();
+            return out;
+        };
+        const QStringList before = layout();
+        shop.terminal.setPath({{"user", role.user}, {"pw", role.password}});
+        const bool connected = shop.dm().conectabd();
+        bool saved = false;
+        if (connected) {
+            Tfrmterminal form;
+            form.show();
+            choosePayments(form);
+            child<QCheckBox>(form, "cblctofechamento")->setChecked(true);
+            click(form, "btsalvar");
+            saved = form.result() == QDialog::Accepted;
+        }
+        const QStringList after = layout();
+        const QVariantMap confignf = shop.confignf();
+        shop.dm().dbdadosbd.close();
+        dropPgRole(role.user, shop.terminal.pgDatabase());
+        QVERIFY(connected);
+        QVERIFY2(saved && shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
+        QVERIFY(confignf.value("ta_lancar_turno_detalhado").toBool());
+        QCOMPARE(after, before);
+    }
+
+    // A database of an older release lacks a column the screen needs: the
+    // screen says which and how to add it, and its save writes nothing.
+    void missingColumnIsSaidAndNothingIsWritten_data()
+    {
+        addEngineRows();
+    }
+
+    void missingColumnIsSaidAndNothingIsWritten()
+    {
+        QFETCH(Engine, engine);
+        Shop shop(engine);
+        shop.addCashAndExchange();
+        shop.systemSql("alter table confignf drop column TA_Lancar_Turno_detalhado");
+        shop.terminal.setPath({{"idpdv1", "ANTES"}});
+        QVERIFY(shop.dm().conectabd());
+        Tfrmterminal form;
+        form.show();
+        QCOMPARE(shop.ui.alerts.size(), 1);
+        QVERIFY2(shop.ui.alerts[0].message.contains("confignf.TA_Lancar_Turno_detalhado"), qPrintable(shop.ui.alerts[0].message));
+        QVERIFY(shop.ui.alerts[0].message.contains("configsistema-admin atualizar"));
+        choosePayments(form);
+        child<QLineEdit>(form, "edtid1")->setText("DEPOIS");
+        click(form, "btsalvar");
+        QCOMPARE(shop.ui.errors.size(), 1);
+        QVERIFY(form.result() != QDialog::Accepted);
+        QCOMPARE(shop.pathValue("idpdv1").toString(), QString("ANTES"));
+        QVERIFY(!QFile::exists(shop.localFile("termo.txt")));
+    }
+
     // A shop whose confignf has no record yet keeps the switch all the same.
     void switchKeptWithoutConfignfRecord()
     {
