@@ -5,11 +5,12 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <filesystem>
+#include <cerrno>
+#include <cstdio>
 #include <system_error>
 
 #ifdef Q_OS_WIN
-#include <io.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,13 +20,23 @@ namespace zop {
 
 namespace {
 
-// The platform's own calls, kept here.
-bool syncToDisk(int handle)
+// The platform's own calls, kept here. The file is open and flushed.
+bool syncToDisk(const QFile& file)
 {
 #ifdef Q_OS_WIN
-    return _commit(handle) == 0;
+    // QFile gives no Windows handle; the file's buffers are the system's,
+    // so a second handle flushes them as well.
+    const QString name = QDir::toNativeSeparators(file.fileName());
+    const HANDLE h = CreateFileW(reinterpret_cast<LPCWSTR>(name.utf16()), GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    const bool flushed = FlushFileBuffers(h);
+    CloseHandle(h);
+    return flushed;
 #else
-    return ::fsync(handle) == 0;
+    return ::fsync(file.handle()) == 0;
 #endif
 }
 
@@ -44,12 +55,19 @@ void syncFolder(const QString& folder)
 #endif
 }
 
-std::filesystem::path nativePath(const QString& name)
+// Puts the new file in the old one's place in one step; "" or the reason.
+QString replaced(const QString& from, const QString& to)
 {
 #ifdef Q_OS_WIN
-    return std::filesystem::path(name.toStdWString());
+    if (MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(from).utf16()),
+                    reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(to).utf16()),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return {};
+    return QString::fromLocal8Bit(std::system_category().message(int(GetLastError())).c_str());
 #else
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return {};
+    return QString::fromLocal8Bit(std::generic_category().message(errno).c_str());
 #endif
 }
 
@@ -82,7 +100,7 @@ QString written(QFile& file, const QByteArray& bytes)
     }
     if (!file.flush())
         return file.errorString();
-    if (!syncToDisk(file.handle()))
+    if (!syncToDisk(file))
         return QStringLiteral("os dados não puderam ser levados ao disco.");
     file.close();
     if (file.error() != QFileDevice::NoError)
@@ -127,11 +145,10 @@ Outcome writeFileSafely(const QString& fileName, const QByteArray& bytes)
         file.remove();
         return failure(fileName, why);
     }
-    std::error_code error;
-    std::filesystem::rename(nativePath(temporary), nativePath(target), error);
-    if (error) {
+    const QString notReplaced = replaced(temporary, target);
+    if (!notReplaced.isEmpty()) {
         file.remove();
-        return failure(fileName, QString::fromStdString(error.message()));
+        return failure(fileName, notReplaced);
     }
     syncFolder(info.absolutePath());
     return Outcome::done();
