@@ -19,10 +19,12 @@ namespace {
 
 const QString termo = QStringLiteral("termo.txt");
 
-// Each case its own address, so programs that run at once never meet.
+// Each case its own loopback address, and each run of this program its own
+// range: the service's port is fixed, and copies of this test run at once
+// from other build folders.
 QString serviceAddress(int n)
 {
-    return QStringLiteral("127.0.0.%1").arg(20 + n);
+    return QStringLiteral("127.%1.0.%2").arg(QCoreApplication::applicationPid() % 200 + 20).arg(20 + n);
 }
 
 // A terminal connected to the test server, whose file service is at `address`.
@@ -86,6 +88,7 @@ private slots:
     {
         ScriptedUi ui;
         FileService service(serviceAddress(2));
+        QVERIFY(service.listening());
         RemoteTerminal r(service.address());
         const QString text = QStringLiteral("Valor = R$ 10\r\nação=<ok>");
         QVERIFY(gravararquivotexto(text, pastadocumentos(), termo));
@@ -122,6 +125,7 @@ private slots:
         QFETCH(QString, alert);
         ScriptedUi ui;
         FileService service(serviceAddress(3));
+        QVERIFY(service.listening());
         RemoteTerminal r(service.address());
         service.putFile(QStringLiteral("c:\\zop\\dados\\documentos"), termo, QStringLiteral("anterior"));
         QVERIFY(!gravararquivotexto(text, pastadocumentos(), termo));
@@ -135,6 +139,7 @@ private slots:
     {
         ScriptedUi ui;
         FileService service(serviceAddress(4));
+        QVERIFY(service.listening());
         RemoteTerminal r(service.address());
         const QString text = QStringLiteral("antes</texto>depois\r\n");
         service.putFile(QStringLiteral("c:\\zop\\dados\\documentos"), termo, text);
@@ -162,8 +167,10 @@ private slots:
         o.delayMs = kind == 3 ? 7000 : 0;
         const QString address = serviceAddress(5 + kind);
         std::unique_ptr<FileService> service;
-        if (kind != 4)
+        if (kind != 4) {
             service = std::make_unique<FileService>(address, o);
+            QVERIFY(service->listening());
+        }
         RemoteTerminal r(address);
         if (service)
             service->putFile(pastadocumentos(), termo, QStringLiteral("guardado"));
@@ -184,6 +191,7 @@ private slots:
     {
         ScriptedUi ui;
         FileService service(serviceAddress(13));
+        QVERIFY(service.listening());
         RemoteTerminal r(service.address());
         service.putFile(pastadocumentos(), termo, QString());
         const TextRead empty = readSharedText(pastadocumentos(), termo);
@@ -246,8 +254,10 @@ private slots:
         fileservice::setExchangeBounds(1000, 1000, 2000);
         const QString address = serviceAddress(14);
         std::unique_ptr<FileService> service;
-        if (up)
+        if (up) {
             service = std::make_unique<FileService>(address, options);
+            QVERIFY(service->listening());
+        }
         RemoteTerminal r(address);
         if (service)
             service->putFile(pastadocumentos(), termo, QStringLiteral("guardado"));
@@ -273,6 +283,7 @@ private slots:
         o.endlessEveryMs = 2000;
         o.endlessTimes = 15;
         FileService service(serviceAddress(15), o);
+        QVERIFY(service.listening());
         RemoteTerminal r(service.address());
         const TextRead read = readSharedText(pastadocumentos(), termo);
         QVERIFY(!read.ok);
@@ -286,6 +297,7 @@ private slots:
         FileService::Options o;
         o.delayMs = 800;
         FileService service(serviceAddress(16), o);
+        QVERIFY(service.listening());
         RemoteTerminal r(service.address());
         service.putFile(pastadocumentos(), termo, QStringLiteral("guardado"));
         int ticks = 0;
@@ -331,6 +343,7 @@ private slots:
         const auto how = Untravelled(untravelled);
         ScriptedUi ui;
         FileService service(serviceAddress(17));
+        QVERIFY(service.listening());
         RemoteTerminal r(service.address());
         service.putFile(pastadocumentos(), termo, QStringLiteral("anterior"));
 
@@ -348,6 +361,7 @@ private slots:
     {
         ScriptedUi ui;
         FileService service(serviceAddress(18));
+        QVERIFY(service.listening());
         RemoteTerminal r(service.address());
         r.t.setPath({{QStringLiteral("dados"), QStringLiteral("c:\\zop\\loja são josé")}});
         const QString refusal = QStringLiteral("O nome da pasta ou do arquivo termo.txt contém \"ã\", \"é\", que não "
@@ -407,6 +421,7 @@ private slots:
         FileService::Options o;
         o.redirectFirst = true;
         FileService service(serviceAddress(10), o);
+        QVERIFY(service.listening());
         RemoteTerminal r(service.address());
         QVERIFY(gravararquivotexto(QStringLiteral("redirecionado"), pastadocumentos(), termo));
         const QList<QByteArray> requests = service.requests();
@@ -434,6 +449,7 @@ private slots:
         FileService::Options o;
         o.charset = charset;
         FileService service(serviceAddress(11), o);
+        QVERIFY(service.listening());
         RemoteTerminal r(service.address());
         service.putFile(pastadocumentos(), termo, text);
         QCOMPARE(lerarquivotexto(pastadocumentos(), termo), text);
@@ -443,6 +459,7 @@ private slots:
     {
         ScriptedUi ui;
         FileService service(serviceAddress(12));
+        QVERIFY(service.listening());
         RemoteTerminal r(service.address());
         r.t.setPath({{QStringLiteral("dados"), QString()}});
         QCOMPARE(pastadados(), QStringLiteral("c:\\zop\\tr71-k\\dados"));
