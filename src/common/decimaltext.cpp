@@ -2,6 +2,7 @@
 
 #include "errors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zop {
@@ -24,6 +25,14 @@ bool allDigits(const QString& s)
     return true;
 }
 
+qint64 power10(int n)
+{
+    qint64 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
 // Adds one unit to the last digit, carrying to the left.
 QString incremented(QString digits)
 {
@@ -36,6 +45,27 @@ QString incremented(QString digits)
         }
     }
     return u'1' + digits;
+}
+
+// Where the discarded digits (a fraction of one unit of the last kept
+// digit) lie against one half: -1 below, 0 at it (within 10^-tolerance
+// when tolerance > 0), 1 above.
+int sideOfHalf(const QString& discarded, int tolerance)
+{
+    if (tolerance <= 0) {
+        if (discarded[0] != u'5')
+            return discarded[0] > u'5' ? 1 : -1;
+        return discarded.mid(1).count(u'0') == discarded.size() - 1 ? 0 : 1;
+    }
+    // Whole digits compared as integers; 18 of them fit, and the ones
+    // beyond cannot move the value past the tolerance.
+    const int n = int(std::min<qsizetype>(std::max<qsizetype>(discarded.size(), tolerance), 18));
+    const qint64 digits = discarded.left(n).leftJustified(n, u'0').toLongLong();
+    const qint64 half = 5 * power10(n - 1);
+    const qint64 slack = n >= tolerance ? power10(n - tolerance) : 0;
+    if (std::abs(digits - half) <= slack)
+        return 0;
+    return digits > half ? 1 : -1;
 }
 
 } // namespace
@@ -86,25 +116,18 @@ DecimalText DecimalText::fromDouble(double x, int decimals)
     return parse(QString::number(x, 'f', decimals));
 }
 
-DecimalText DecimalText::rounded(int decimals, Half half) const
+DecimalText DecimalText::rounded(int decimals, Half half, int halfToleranceDecimals) const
 {
     DecimalText r = *this;
     if (r.fraction.size() <= decimals) {
         r.fraction.append(QString(decimals - r.fraction.size(), u'0'));
         return r;
     }
-    const QString discarded = fraction.mid(decimals);
     QString kept = whole + fraction.left(decimals);
-    bool up = false;
-    if (discarded[0] > u'5') {
-        up = true;
-    } else if (discarded[0] == u'5') {
-        const bool exactHalf = discarded.mid(1).count(u'0') == discarded.size() - 1;
-        if (!exactHalf || half == Half::AwayFromZero)
-            up = true;
-        else
-            up = (kept.back().unicode() - u'0') % 2 == 1;
-    }
+    const int side = sideOfHalf(fraction.mid(decimals), halfToleranceDecimals);
+    bool up = side > 0;
+    if (side == 0)
+        up = half == Half::AwayFromZero || (kept.back().unicode() - u'0') % 2 == 1;
     if (up)
         kept = incremented(kept);
     const qsizetype wholeCount = kept.size() - decimals;

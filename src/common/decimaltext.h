@@ -19,7 +19,10 @@ struct DecimalText {
     // The double exactly as written with `decimals` decimals (correctly rounded).
     static DecimalText fromDouble(double x, int decimals);
 
-    DecimalText rounded(int decimals, Half half) const;
+    // A discarded part within 10^-halfToleranceDecimals of one half of the
+    // last kept digit's unit counts as exactly one half (0: only an exact
+    // half does).
+    DecimalText rounded(int decimals, Half half, int halfToleranceDecimals = 0) const;
     bool isZero() const;
     // Brazilian text: "." between thousands, "," before the decimals.
     QString brazilian() const;

@@ -21,6 +21,8 @@ void initCurlOnce()
 
 struct Transfer {
     QByteArray body;
+    qint64 maxBody = 0;
+    bool tooLarge = false;
     QElapsedTimer sinceActivity; // invalid until the connection is made
     curl_off_t sent = 0;
     void touch() { sinceActivity.restart(); }
@@ -29,7 +31,12 @@ struct Transfer {
 size_t onBody(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
-    t->body.append(data, qsizetype(size * count));
+    const qint64 n = qint64(size * count);
+    if (t->body.size() + n > t->maxBody) {
+        t->tooLarge = true;
+        return 0; // libcurl stops the transfer
+    }
+    t->body.append(data, qsizetype(n));
     t->touch();
     return size * count;
 }
@@ -82,6 +89,7 @@ HttpResponse httpExchange(const HttpRequest& request)
     const QUrl url(request.url);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty()) {
+        response.failure = HttpFailure::Refused;
         response.error = QStringLiteral("Endereço recusado: \"%1\" não é um endereço http ou https.")
                              .arg(request.url);
         return response;
@@ -91,6 +99,7 @@ HttpResponse httpExchange(const HttpRequest& request)
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
     if (!easy || !multi) {
+        response.failure = HttpFailure::Transfer;
         response.error = QStringLiteral("Não foi possível iniciar o cliente HTTP.");
         return response;
     }
@@ -110,8 +119,10 @@ HttpResponse httpExchange(const HttpRequest& request)
     curl_easy_setopt(c, CURLOPT_PROXY, "");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, request.connectTimeoutMs)));
-    if (request.totalTimeoutMs > 0)
-        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(request.totalTimeoutMs));
+    const int totalMs = std::max(1, request.totalTimeoutMs);
+    transfer.maxBody = std::max<qint64>(0, request.maxBodyBytes);
+    // An announced length above the cap is refused before any byte is kept.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(transfer.maxBody));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
@@ -147,23 +158,30 @@ HttpResponse httpExchange(const HttpRequest& request)
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
 
     curl_multi_add_handle(multi.get(), c);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     bool silenceExceeded = false;
+    bool totalExceeded = false;
     int running = 1;
     while (running) {
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK)
             break;
         if (!running)
             break;
-        int waitMs = 100;
+        qint64 waitMs = std::min<qint64>(100, totalMs - sinceStart.elapsed());
+        if (waitMs <= 0) {
+            totalExceeded = true;
+            break;
+        }
         if (request.readTimeoutMs > 0 && transfer.sinceActivity.isValid()) {
             const qint64 left = request.readTimeoutMs - transfer.sinceActivity.elapsed();
             if (left <= 0) {
                 silenceExceeded = true;
                 break;
             }
-            waitMs = int(std::min<qint64>(waitMs, left));
+            waitMs = std::min(waitMs, left);
         }
-        curl_multi_poll(multi.get(), nullptr, 0, waitMs, nullptr);
+        curl_multi_poll(multi.get(), nullptr, 0, int(waitMs), nullptr);
     }
 
     CURLcode result = CURLE_OK;
@@ -171,8 +189,6 @@ HttpResponse httpExchange(const HttpRequest& request)
     while (CURLMsg* msg = curl_multi_info_read(multi.get(), &queued))
         if (msg->msg == CURLMSG_DONE && msg->easy_handle == c)
             result = msg->data.result;
-    if (silenceExceeded)
-        result = CURLE_OPERATION_TIMEDOUT;
     curl_multi_remove_handle(multi.get(), c);
 
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
@@ -181,11 +197,21 @@ HttpResponse httpExchange(const HttpRequest& request)
         response.contentType = contentType;
     response.body = std::move(transfer.body);
 
-    if (silenceExceeded) {
+    if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        response.failure = HttpFailure::TooLarge;
+        response.error = QStringLiteral("A resposta passou de %1 bytes.").arg(transfer.maxBody);
+        response.body.clear();
+    } else if (totalExceeded) {
+        response.failure = HttpFailure::TimedOut;
+        response.error = QStringLiteral("A troca não terminou em %1 ms.").arg(totalMs);
+    } else if (silenceExceeded) {
+        response.failure = HttpFailure::TimedOut;
         response.error = QStringLiteral("Sem resposta em %1 ms.").arg(request.readTimeoutMs);
     } else if (result != CURLE_OK) {
+        response.failure = result == CURLE_OPERATION_TIMEDOUT ? HttpFailure::TimedOut : HttpFailure::Transfer;
         response.error = QString::fromUtf8(*errorBuffer ? errorBuffer : curl_easy_strerror(result));
     } else if (response.status < 200 || response.status > 299) {
+        response.failure = HttpFailure::Status;
         response.error = QStringLiteral("Resposta HTTP %1.").arg(response.status);
     } else {
         response.ok = true;

@@ -17,18 +17,33 @@ struct HttpRequest {
     bool http10 = false;                // HTTP/1.0 instead of 1.1
     int connectTimeoutMs = 5000;
     int readTimeoutMs = 5000;           // longest silence while waiting for data
-    int totalTimeoutMs = 0;             // 0: no bound on the whole exchange
+    // Every exchange ends: a peer that drips bytes or repeats "100 Continue"
+    // keeps the silence short but not the whole, nor the memory.
+    int totalTimeoutMs = 10000;         // the whole exchange, redirects included
+    qint64 maxBodyBytes = 8 * 1024 * 1024; // a longer reply body is a failure
     int maxRedirects = 0;               // 0: redirects are not followed
+};
+
+enum class HttpFailure {
+    None,
+    Refused,   // not an http or https address; nothing was sent
+    Transfer,  // connection refused, reset, name not found, bad reply...
+    TimedOut,  // connect, silence or whole-exchange bound passed
+    TooLarge,  // the body passed maxBodyBytes
+    Status,    // an answer whose status is not 2xx
 };
 
 struct HttpResponse {
     bool ok = false;                    // transfer done and status 2xx
+    HttpFailure failure = HttpFailure::None;
     long status = 0;
     QByteArray body;
     QByteArray contentType;             // header value, e.g. "text/xml; charset=utf-8"
     QString error;                      // why it failed, for messages
 };
 
+// Blocks the calling thread until the exchange ends, within the bounds of
+// the request. Safe to call from any thread.
 HttpResponse httpExchange(const HttpRequest& request);
 
 } // namespace zop

@@ -1,6 +1,8 @@
 #include "network.h"
 
 #include "http.h"
+#include "responsive.h"
+#include "safewrite.h"
 #include "workingfolder.h"
 
 #include <QDir>
@@ -164,31 +166,32 @@ bool testaporta(const QString& host, int port, int timeoutMs)
 
 bool baixaarquivo(const QString& url, const QString& fileName)
 {
-    const QString scheme = QUrl(url).scheme().toLower();
-    if (scheme != u"http" && scheme != u"https")
-        return false;
+    // The old file goes first, whatever the address: a failure never leaves
+    // an earlier picture that could pass for the new one.
     if (QFile::exists(fileName) && !QFile::remove(fileName))
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+    }
 
     zop::HttpRequest request;
     request.url = url;
     request.userAgent = "Mozilla/4.0, Indy Library (Windows; en-US)";
     request.maxRedirects = 0;
+    request.maxBodyBytes = zop::maxDownloadBytes;
     {
         QMutexLocker lock(&sourcesMutex);
         request.connectTimeoutMs = downloadConnectMs;
         request.readTimeoutMs = downloadReadMs;
         request.totalTimeoutMs = downloadTotalMs;
     }
-    const zop::HttpResponse response = zop::httpExchange(request);
+    const zop::HttpResponse response = zop::runResponsive([&] { return zop::httpExchange(request); });
     const bool written = response.ok && !response.body.isEmpty()
-        && file.write(response.body) == response.body.size() && file.flush();
-    file.close();
+        && zop::writeFileSafely(fileName, response.body).ok;
     if (!written)
-        file.remove();
+        QFile::remove(fileName);
     return written;
 }
 

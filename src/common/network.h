@@ -14,7 +14,9 @@ QString iphost(const QString& hostName);
 QString nomehost(const QString& address, int timeoutMs = 2000);
 // TCP connect with a time-out; nothing is sent.
 bool testaporta(const QString& host, int port, int timeoutMs);
-// HTTP GET into a file; true when a non-empty body was written.
+// HTTP GET into a file; true when a non-empty body was written. The old file
+// is deleted first, for any address; on failure no file is left. The window
+// keeps repainting meanwhile (zop::runResponsive).
 bool baixaarquivo(const QString& url, const QString& fileName);
 // Camera snapshot through "imagem.tmp" in the working folder; null image on failure.
 QImage imagemcamera(const QString& url);
@@ -41,4 +43,6 @@ void setReverseLookup(std::function<QString(const QString& address)> lookup);
 // Defaults 5000, 5000, 10000, so a camera that never answers cannot freeze
 // the program.
 void setDownloadTimeouts(int connectMs, int readMs, int totalMs);
+// A longer download is a failure: a snapshot is far smaller.
+inline constexpr qint64 maxDownloadBytes = 8 * 1024 * 1024;
 }

@@ -12,11 +12,13 @@ constexpr int fixedWidth = 14;
 // The binary value is first written with this many decimals, so that its
 // representation noise never decides a rounding.
 constexpr int noiseFreeDecimals = 9;
+// NBR 5891 takes a discarded part within 0.00001 of one half as one half.
+constexpr int abntHalfToleranceDecimals = 5;
 
 zop::DecimalText abnt(double x, int decimals)
 {
     return zop::DecimalText::fromDouble(x, noiseFreeDecimals)
-        .rounded(decimals, zop::DecimalText::Half::ToEven);
+        .rounded(decimals, zop::DecimalText::Half::ToEven, abntHalfToleranceDecimals);
 }
 
 } // namespace

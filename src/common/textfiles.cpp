@@ -1,12 +1,12 @@
 #include "textfiles.h"
 
 #include "errors.h"
+#include "safewrite.h"
 #include "windows1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -22,45 +22,9 @@ QString decoded(const QByteArray& bytes)
     return zop::fromWindows1252(bytes);
 }
 
-zop::Error writeError(const QString& fileName, const QString& reason)
+// Line breaks may be CR LF, LF or CR; each line comes back followed by CR LF.
+QString linesWithCrLf(const QString& text)
 {
-    return zop::Error(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                          .arg(QDir::toNativeSeparators(fileName), reason));
-}
-
-} // namespace
-
-bool gravatexto(const QString& text, const QString& fileName)
-{
-    const QByteArray bytes = zop::toWindows1252(text);
-    // The new text goes to a temporary file that replaces the old one only
-    // once it is complete, so a failure never leaves a cut file behind.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        const QFileInfo info(fileName);
-        throw writeError(fileName, info.dir().exists() ? file.errorString()
-                                                       : QStringLiteral("a pasta não existe."));
-    }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw writeError(fileName, reason);
-    }
-    if (!file.commit())
-        throw writeError(fileName, file.errorString());
-    return true;
-}
-
-QString letexto(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw zop::Error(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
-                             .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    const QString text = decoded(file.readAll());
-    // Line breaks may be CR LF, LF or CR; each line comes back followed by CR LF.
     QString result;
     result.reserve(text.size() + 2);
     qsizetype start = 0;
@@ -78,6 +42,61 @@ QString letexto(const QString& fileName)
         start = end;
     }
     return result;
+}
+
+QString readFailure(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
+        .arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+} // namespace
+
+zop::Outcome zop::writeTextFile(const QString& text, const QString& fileName)
+{
+    QByteArray bytes;
+    try {
+        bytes = toWindows1252(text);
+    } catch (const Error& e) {
+        return Outcome::failed(writeFailure(fileName, e.text()));
+    }
+    return writeFileSafely(fileName, bytes);
+}
+
+bool gravatexto(const QString& text, const QString& fileName)
+{
+    const zop::Outcome written = zop::writeTextFile(text, fileName);
+    if (!written.ok)
+        throw zop::Error(written.reason);
+    return true;
+}
+
+zop::TextRead zop::readTextLines(const QString& fileName, qint64 maxBytes)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return TextRead::done({});
+    if (!file.open(QIODevice::ReadOnly))
+        return TextRead::failed(readFailure(fileName, file.errorString()));
+    if (maxBytes >= 0 && file.size() > maxBytes)
+        return TextRead::failed(readFailure(fileName, QStringLiteral("tem %1 bytes, mais que os %2 aceitos.")
+                                                          .arg(file.size())
+                                                          .arg(maxBytes)));
+    // One byte more than allowed tells a file that grew while it was read.
+    const QByteArray bytes = maxBytes >= 0 ? file.read(maxBytes + 1) : file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return TextRead::failed(readFailure(fileName, file.errorString()));
+    if (maxBytes >= 0 && bytes.size() > maxBytes)
+        return TextRead::failed(readFailure(fileName, QStringLiteral("passou de %1 bytes.").arg(maxBytes)));
+    return TextRead::done(linesWithCrLf(decoded(bytes)));
+}
+
+QString letexto(const QString& fileName)
+{
+    const zop::TextRead read = zop::readTextLines(fileName);
+    if (!read.ok)
+        throw zop::Error(read.reason);
+    return read.text;
 }
 
 qint64 tamanhoarquivo(const QString& fileName)

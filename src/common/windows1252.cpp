@@ -39,6 +39,19 @@ QString fromWindows1252(const QByteArray& bytes)
     return text;
 }
 
+QStringList outsideWindows1252(const QString& text)
+{
+    QStringList found;
+    for (char32_t c : text.toUcs4()) {
+        if (c <= 0xFFFF && byteFor(char16_t(c)) >= 0)
+            continue;
+        const QString shown = QString::fromUcs4(&c, 1);
+        if (!found.contains(shown))
+            found << shown;
+    }
+    return found;
+}
+
 QByteArray toWindows1252(const QString& text)
 {
     QByteArray bytes;

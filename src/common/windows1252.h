@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace zop {
 
@@ -12,5 +13,9 @@ QString fromWindows1252(const QByteArray& bytes);
 // Throws zop::Error naming the first character the code page cannot hold,
 // rather than writing a "?" in its place.
 QByteArray toWindows1252(const QString& text);
+
+// The characters of the text that the code page cannot hold, each once, in
+// the order they first appear; empty when the whole text can be written.
+QStringList outsideWindows1252(const QString& text);
 
 } // namespace zop

@@ -2,6 +2,7 @@
 
 #include "common/http.h"
 #include "common/network.h"
+#include "common/responsive.h"
 #include "common/textfiles.h"
 #include "common/texts.h"
 #include "common/uiservices.h"
@@ -14,6 +15,12 @@
 namespace zop::fileservice {
 
 namespace {
+
+int connectMs = 5000;
+int readMs = 5000;
+int totalMs = 10000;
+
+const QString textClosing = QStringLiteral("</texto></req></zop>");
 
 bool keptAsIs(char32_t c)
 {
@@ -55,6 +62,94 @@ QString encodedAfterFirstEquals(const QString& document)
     return out.mid(from, to - from);
 }
 
+// The characters of document[from, to) that arrive as "?": above 127 before
+// the first "=", and code 128 (kept by the encoder) after it. The ends of a
+// request document are its tags, which the trim never reaches.
+bool arrivesAsQuestionMark(const QString& document, qsizetype equals, qsizetype i)
+{
+    const char16_t c = document[i].unicode();
+    const bool encoded = equals >= 0 && i > equals;
+    return encoded ? c == 0x80 : c > 127;
+}
+
+QStringList lostBetween(const QString& document, qsizetype from, qsizetype to)
+{
+    const qsizetype equals = document.indexOf(u'=');
+    QStringList lost;
+    for (qsizetype i = from; i < to; ++i) {
+        if (!arrivesAsQuestionMark(document, equals, i))
+            continue;
+        QString character(document[i]);
+        if (document[i].isHighSurrogate() && i + 1 < to && document[i + 1].isLowSurrogate())
+            character += document[++i];
+        if (!lost.contains(character))
+            lost << character;
+    }
+    return lost;
+}
+
+QString writeHead(const QString& folder, const QString& fileName)
+{
+    return QStringLiteral("<zop><req><tpreq>ENVIO</tpreq><pasta>") + folder + QStringLiteral("</pasta><arquivo>")
+        + fileName + QStringLiteral("</arquivo><texto>");
+}
+
+// Typographic marks that have an obvious plain form but no decomposition.
+QString plainPunctuation(char32_t c)
+{
+    switch (c) {
+    case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x00AB: case 0x00BB:
+        return QStringLiteral("\"");
+    case 0x2018: case 0x2019: case 0x201A: case 0x201B:
+        return QStringLiteral("'");
+    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015:
+        return QStringLiteral("-");
+    default:
+        return {};
+    }
+}
+
+// The character's letter without its accent, or its plain ASCII form; "?"
+// when it has none.
+QString replacementFor(const QString& character)
+{
+    const QString punctuation = plainPunctuation(character.toUcs4().value(0));
+    if (!punctuation.isEmpty())
+        return punctuation;
+    QString plain;
+    for (QChar c : character.normalized(QString::NormalizationForm_KD)) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        if (c.unicode() < 32 || c.unicode() > 126)
+            return QStringLiteral("?");
+        plain += c;
+    }
+    return plain.isEmpty() ? QStringLiteral("?") : plain;
+}
+
+QString quotedList(const QStringList& characters)
+{
+    QStringList quoted;
+    for (const QString& c : characters)
+        quoted << u'"' + c + u'"';
+    return quoted.join(QStringLiteral(", "));
+}
+
+QString namesRefusal(const QStringList& lost, const QString& fileName)
+{
+    return QStringLiteral("O nome da pasta ou do arquivo %1 contém %2, que não pode ser enviado ao servidor !!")
+        .arg(fileName, quotedList(lost));
+}
+
+QString lostRefusal(const QStringList& lost, const QString& fileName)
+{
+    if (lost.size() == 1)
+        return QStringLiteral("O caractere %1 não pode ser enviado ao servidor: %2 não foi gravado !!")
+            .arg(quotedList(lost), fileName);
+    return QStringLiteral("Os caracteres %1 não podem ser enviados ao servidor: %2 não foi gravado !!")
+        .arg(quotedList(lost), fileName);
+}
+
 QString charsetOf(const QByteArray& contentType)
 {
     for (const QByteArray& part : contentType.split(';')) {
@@ -63,6 +158,42 @@ QString charsetOf(const QByteArray& contentType)
             return QString::fromLatin1(p.mid(8).trimmed()).remove(u'"').remove(u'\'').toLower();
     }
     return {};
+}
+
+QString pathText(const QString& field)
+{
+    zop::db::TableDataset& path = zop::dm().tblpath;
+    if (!path.isOpen())
+        path.open();
+    return path.fieldText(field);
+}
+
+QString exchangeFailure(const HttpResponse& response, const QString& service)
+{
+    switch (response.failure) {
+    case HttpFailure::TimedOut:
+        return QStringLiteral("O serviço de arquivos (%1) não respondeu a tempo: %2").arg(service, response.error);
+    case HttpFailure::TooLarge:
+        return QStringLiteral("A resposta do serviço de arquivos (%1) passou de %2 bytes.")
+            .arg(service)
+            .arg(maxSharedTextBytes);
+    case HttpFailure::Status:
+        return QStringLiteral("O serviço de arquivos (%1) respondeu com o erro HTTP %2.").arg(service).arg(response.status);
+    default:
+        return QStringLiteral("Não foi possível falar com o serviço de arquivos (%1): %2").arg(service, response.error);
+    }
+}
+
+QString statusOf(const QString& reply)
+{
+    return pegatag(QStringLiteral("status"), reply);
+}
+
+QString statusRefusal(const QString& reply, const QString& action, const QString& fileName)
+{
+    const QString status = statusOf(reply);
+    return QStringLiteral("O serviço de arquivos recusou %1 de %2 (status %3).")
+        .arg(action, fileName, status.isEmpty() ? QStringLiteral("ausente") : u'"' + status + u'"');
 }
 
 } // namespace
@@ -75,8 +206,7 @@ QString readRequest(const QString& folder, const QString& fileName)
 
 QString writeRequest(const QString& text, const QString& folder, const QString& fileName)
 {
-    return QStringLiteral("<zop><req><tpreq>ENVIO</tpreq><pasta>") + folder + QStringLiteral("</pasta><arquivo>")
-        + fileName + QStringLiteral("</arquivo><texto>") + text + QStringLiteral("</texto></req></zop>");
+    return writeHead(folder, fileName) + text + textClosing;
 }
 
 QByteArray formBody(const QString& document)
@@ -88,12 +218,119 @@ QByteArray formBody(const QString& document)
     return text.toLatin1();
 }
 
-QChar lostCharacter(const QString& document)
+QStringList lostCharacters(const QString& document)
 {
-    for (QChar c : encodedAfterFirstEquals(document))
-        if (c.unicode() > 127)
-            return c;
+    return lostBetween(document, 0, document.size());
+}
+
+QList<LostCharacter> lostInText(const QString& text, const QString& folder, const QString& fileName)
+{
+    const qsizetype start = writeHead(folder, fileName).size();
+    QList<LostCharacter> lost;
+    for (const QString& c : lostBetween(writeRequest(text, folder, fileName), start, start + text.size()))
+        lost.append({c, replacementFor(c)});
+    return lost;
+}
+
+QString withLostReplaced(const QString& text, const QString& folder, const QString& fileName)
+{
+    const QString document = writeRequest(text, folder, fileName);
+    const qsizetype equals = document.indexOf(u'=');
+    const qsizetype start = writeHead(folder, fileName).size();
+    QString sent;
+    qsizetype from = 0;
+    // Only the positions the route loses change: the same character after
+    // the first "=" travels whole.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        if (arrivesAsQuestionMark(document, equals, start + i)) {
+            sent += QStringView(text).mid(from, i - from);
+            sent += replacementFor(text.mid(i, length));
+            from = i + length;
+        }
+        i += length - 1;
+    }
+    return sent + text.mid(from);
+}
+
+QString closingTagIn(const QString& text)
+{
+    for (const char* tag : {"</texto>", "</req>", "</zop>"})
+        if (text.contains(QLatin1String(tag), Qt::CaseInsensitive))
+            return QLatin1String(tag);
     return {};
+}
+
+QString replaceQuestion(const QString& text, const QString& folder, const QString& fileName)
+{
+    const QList<LostCharacter> lost = lostInText(text, folder, fileName);
+    if (lost.isEmpty())
+        return {};
+    QStringList swaps;
+    for (const LostCharacter& c : lost)
+        swaps << QStringLiteral("\"%1\" por \"%2\"").arg(c.character, c.replacement);
+    return QStringLiteral("O servidor não recebe alguns caracteres de %1. Enviar o texto trocando %2? "
+                          "Sem a troca, o texto do servidor fica como está ?!")
+        .arg(fileName, swaps.join(QStringLiteral(", ")));
+}
+
+QString writeRefusal(const QString& text, const QString& folder, const QString& fileName, Untravelled untravelled)
+{
+    if (!zop::dm().remoteMode())
+        return codePageRefusal(text, fileName);
+    const QStringList names = lostBetween(writeHead(folder, fileName), 0, writeHead(folder, fileName).size());
+    if (!names.isEmpty())
+        return namesRefusal(names, fileName);
+    const QString sent = untravelled == Untravelled::Replace ? withLostReplaced(text, folder, fileName) : text;
+    const QString closing = closingTagIn(sent);
+    if (!closing.isEmpty())
+        return QStringLiteral("O texto de %1 contém \"%2\" e não pode ser gravado no servidor !!").arg(fileName, closing);
+    QStringList lost;
+    for (const LostCharacter& c : lostInText(sent, folder, fileName))
+        lost << c.character;
+    return lost.isEmpty() ? QString() : lostRefusal(lost, fileName);
+}
+
+TextRead exchange(const QString& document)
+{
+    const QString hostName = pathText(QStringLiteral("hostserver")).trimmed();
+    HttpRequest post;
+    post.method = "POST";
+    post.headers = {
+        {"Accept", "text/html, */*"},
+        {"User-Agent", "Mozilla/5.0 (Windows NT 6.1; WOW64; rv:12.0) Gecko/20100101 Firefox/12.0"},
+        {"Content-Type", "application/x-www-form-urlencoded"},
+    };
+    post.body = formBody(document);
+    post.http10 = true;
+    post.connectTimeoutMs = connectMs;
+    post.readTimeoutMs = readMs;
+    post.totalTimeoutMs = totalMs;
+    post.maxBodyBytes = maxSharedTextBytes;
+    post.maxRedirects = 15;
+
+    // The name lookup and the exchange both wait on the network: neither
+    // holds the window.
+    QString host;
+    const HttpResponse response = runResponsive([&] {
+        host = iphost(hostName);
+        if (host.isEmpty())
+            return HttpResponse();
+        post.url = QStringLiteral("http://%1:%2").arg(host).arg(port);
+        return httpExchange(post);
+    });
+    if (host.isEmpty())
+        return TextRead::failed(QStringLiteral("O endereço do servidor \"%1\" não foi encontrado.").arg(hostName));
+    if (!response.ok)
+        return TextRead::failed(exchangeFailure(response, QStringLiteral("%1:%2").arg(host).arg(port)));
+    return TextRead::done(decodeReply(response.body, response.contentType));
+}
+
+void setExchangeBounds(int connect, int read, int total)
+{
+    connectMs = connect;
+    readMs = read;
+    totalMs = total;
 }
 
 QString decodeReply(const QByteArray& body, const QByteArray& contentType)
@@ -129,51 +366,58 @@ namespace {
 
 using namespace zop::fileservice;
 
-QString pathText(const QString& field)
-{
-    zop::db::TableDataset& path = zop::dm().tblpath;
-    if (!path.isOpen())
-        path.open();
-    return path.fieldText(field);
-}
-
 QString localFile(const QString& folder, const QString& fileName)
 {
     return folder + QDir::separator() + fileName;
 }
 
-bool succeeded(const QString& reply)
-{
-    return pegatag(QStringLiteral("status"), reply) == u"OK";
-}
-
-// Why a write request cannot reach the service whole; "" when it can. The
-// values travel unescaped and the service may not read another encoding,
-// so a closing tag inside the text or a character that would become "?" is
-// refused rather than stored cut or changed.
-QString refusal(const QString& text, const QString& fileName, const QString& document)
-{
-    for (const char* tag : {"</texto>", "</req>", "</zop>"}) {
-        const QString closing = QLatin1String(tag);
-        if (text.contains(closing, Qt::CaseInsensitive))
-            return QStringLiteral("O texto de %1 contém \"%2\" e não pode ser gravado no servidor !!")
-                .arg(fileName, closing);
-    }
-    const QChar lost = lostCharacter(document);
-    if (!lost.isNull())
-        return QStringLiteral("O caractere \"%1\" não pode ser enviado ao servidor: %2 não foi gravado !!")
-            .arg(lost)
-            .arg(fileName);
-    return {};
-}
-
 } // namespace
 
-QString zop::fileservice::writeRefusal(const QString& text, const QString& folder, const QString& fileName)
+QString zop::codePageRefusal(const QString& text, const QString& fileName)
 {
-    if (!zop::dm().remoteMode())
+    const QStringList outside = outsideWindows1252(text);
+    if (outside.isEmpty())
         return {};
-    return refusal(text, fileName, writeRequest(text, folder, fileName));
+    if (outside.size() == 1)
+        return QStringLiteral("O caractere %1 não pode ser gravado em %2 (página de código Windows-1252) !!")
+            .arg(quotedList(outside), fileName);
+    return QStringLiteral("Os caracteres %1 não podem ser gravados em %2 (página de código Windows-1252) !!")
+        .arg(quotedList(outside), fileName);
+}
+
+zop::TextRead zop::readSharedText(const QString& folder, const QString& fileName)
+{
+    if (!dm().remoteMode())
+        return readTextLines(localFile(folder, fileName), maxSharedTextBytes);
+    const QString document = readRequest(folder, fileName);
+    const QStringList lost = lostCharacters(document);
+    if (!lost.isEmpty()) // a name changed on the way would name another file
+        return TextRead::failed(namesRefusal(lost, fileName));
+    const TextRead reply = exchange(document);
+    if (!reply.ok)
+        return reply;
+    if (statusOf(reply.text) != u"OK")
+        return TextRead::failed(statusRefusal(reply.text, QStringLiteral("a leitura"), fileName));
+    if (!reply.text.contains(QStringLiteral("<texto>")))
+        return TextRead::failed(QStringLiteral("A resposta do serviço de arquivos não trouxe o texto de %1.").arg(fileName));
+    return TextRead::done(replyText(reply.text));
+}
+
+zop::Outcome zop::writeSharedText(const QString& text, const QString& folder, const QString& fileName,
+                                  Untravelled untravelled)
+{
+    if (!dm().remoteMode())
+        return writeTextFile(text, localFile(folder, fileName));
+    const QString why = writeRefusal(text, folder, fileName, untravelled);
+    if (!why.isEmpty())
+        return Outcome::failed(why);
+    const QString sent = untravelled == Untravelled::Replace ? withLostReplaced(text, folder, fileName) : text;
+    const TextRead reply = exchange(writeRequest(sent, folder, fileName));
+    if (!reply.ok)
+        return Outcome::failed(reply.reason);
+    if (statusOf(reply.text) != u"OK")
+        return Outcome::failed(statusRefusal(reply.text, QStringLiteral("a gravação"), fileName));
+    return Outcome::done();
 }
 
 QString pastadados()
@@ -191,13 +435,8 @@ QString pastadocumentos()
 
 QString lerarquivotexto(const QString& folder, const QString& fileName)
 {
-    if (!zop::dm().remoteMode())
-        return letexto(localFile(folder, fileName));
-    const QString document = readRequest(folder, fileName);
-    if (!lostCharacter(document).isNull())
-        return {}; // a name changed on the way would name another file
-    const QString reply = enviaservidor(document);
-    return succeeded(reply) ? replyText(reply) : QString();
+    const zop::TextRead read = zop::readSharedText(folder, fileName);
+    return read.ok ? read.text : QString();
 }
 
 bool gravararquivotexto(const QString& text, const QString& folder, const QString& fileName)
@@ -210,31 +449,11 @@ bool gravararquivotexto(const QString& text, const QString& folder, const QStrin
         zop::ui().alerta(why, 0);
         return false;
     }
-    return succeeded(enviaservidor(writeRequest(text, folder, fileName)));
+    return zop::writeSharedText(text, folder, fileName).ok;
 }
 
 QString enviaservidor(const QString& request)
 {
-    const QString host = iphost(pathText(QStringLiteral("hostserver")).trimmed());
-    if (host.isEmpty())
-        return failureReply;
-
-    zop::HttpRequest post;
-    post.url = QStringLiteral("http://%1:%2").arg(host).arg(port);
-    post.method = "POST";
-    post.headers = {
-        {"Accept", "text/html, */*"},
-        {"User-Agent", "Mozilla/5.0 (Windows NT 6.1; WOW64; rv:12.0) Gecko/20100101 Firefox/12.0"},
-        {"Content-Type", "application/x-www-form-urlencoded"},
-    };
-    post.body = formBody(request);
-    post.http10 = true;
-    post.connectTimeoutMs = 5000;
-    post.readTimeoutMs = 5000;
-    post.maxRedirects = 15;
-
-    const zop::HttpResponse response = zop::httpExchange(post);
-    if (!response.ok)
-        return failureReply;
-    return decodeReply(response.body, response.contentType);
+    const zop::TextRead reply = exchange(request);
+    return reply.ok ? reply.text : failureReply;
 }

@@ -39,6 +39,8 @@ private slots:
     void urlsOtherThanHttpAreRefused_data();
     void urlsOtherThanHttpAreRefused();
     void proxyFromEnvironmentIsIgnored();
+    void everyExchangeEndsWithinItsBounds_data();
+    void everyExchangeEndsWithinItsBounds();
 };
 
 void TestHttp::getReturnsBodyStatusAndContentType()
@@ -95,10 +97,13 @@ void TestHttp::failures_data()
     QTest::addColumn<HttpTestServer::Reply>("reply");
     QTest::addColumn<long>("status");
     QTest::addColumn<QString>("errorPart");
-    QTest::newRow("not found") << HttpTestServer::notFound() << 404L << "404";
-    QTest::newRow("server error") << HttpTestServer::status(500, "Internal Server Error") << 500L << "500";
-    QTest::newRow("redirect not followed") << HttpTestServer::redirect("/outro") << 302L << "302";
-    QTest::newRow("never answers") << HttpTestServer::stall() << 0L << "Sem resposta";
+    QTest::addColumn<zop::HttpFailure>("failure");
+    QTest::newRow("not found") << HttpTestServer::notFound() << 404L << "404" << zop::HttpFailure::Status;
+    QTest::newRow("server error") << HttpTestServer::status(500, "Internal Server Error") << 500L << "500"
+                                  << zop::HttpFailure::Status;
+    QTest::newRow("redirect not followed") << HttpTestServer::redirect("/outro") << 302L << "302"
+                                           << zop::HttpFailure::Status;
+    QTest::newRow("never answers") << HttpTestServer::stall() << 0L << "Sem resposta" << zop::HttpFailure::TimedOut;
 }
 
 void TestHttp::failures()
@@ -106,6 +111,7 @@ void TestHttp::failures()
     QFETCH(HttpTestServer::Reply, reply);
     QFETCH(long, status);
     QFETCH(QString, errorPart);
+    QFETCH(zop::HttpFailure, failure);
     HttpTestServer server;
     server.enqueue(reply);
     server.enqueue(HttpTestServer::ok("should not be fetched"));
@@ -116,6 +122,7 @@ void TestHttp::failures()
     QVERIFY(!response.ok);
     QCOMPARE(response.status, status);
     QVERIFY2(response.error.contains(errorPart), qPrintable(response.error));
+    QCOMPARE(response.failure, failure);
     QCOMPARE(server.requests().size(), 1);
 }
 
@@ -193,6 +200,48 @@ void TestHttp::proxyFromEnvironmentIsIgnored()
     qunsetenv("HTTP_PROXY");
     QVERIFY2(response.ok, qPrintable(response.error));
     QCOMPARE(response.body, QByteArray("direto"));
+}
+
+void TestHttp::everyExchangeEndsWithinItsBounds_data()
+{
+    QTest::addColumn<HttpTestServer::Reply>("reply");
+    QTest::addColumn<zop::HttpFailure>("failure");
+    QTest::addColumn<QString>("errorPart");
+    // Each peer gives up after about 4 s, well past the bounds below: a
+    // client without them ends another way and fails the case.
+    QTest::newRow("one byte every 100 ms") << zop::test::endless::drip(100, 40) << zop::HttpFailure::TimedOut
+                                           << "não terminou em 1500 ms";
+    QTest::newRow("100 Continue every 100 ms") << zop::test::endless::continueFlood(100, 40)
+                                               << zop::HttpFailure::TimedOut << "não terminou em 1500 ms";
+    QTest::newRow("endless body") << zop::test::endless::body(64) << zop::HttpFailure::TooLarge
+                                  << "passou de 1048576 bytes";
+    QTest::newRow("announced body above the cap")
+        << HttpTestServer::ok(QByteArray(2 * 1024 * 1024, 'x')) << zop::HttpFailure::TooLarge
+        << "passou de 1048576 bytes";
+}
+
+// A peer that keeps the line busy without finishing is cut by the whole
+// exchange's bound, and an endless body by the size cap.
+void TestHttp::everyExchangeEndsWithinItsBounds()
+{
+    QFETCH(HttpTestServer::Reply, reply);
+    QFETCH(zop::HttpFailure, failure);
+    QFETCH(QString, errorPart);
+    HttpTestServer server;
+    server.enqueue(reply);
+    zop::HttpRequest r;
+    r.url = server.url();
+    r.method = "POST";
+    r.http10 = true;
+    r.body = "<zop/>";
+    r.readTimeoutMs = 1000;
+    r.totalTimeoutMs = 1500;
+    r.maxBodyBytes = 1024 * 1024;
+    const zop::HttpResponse response = zop::httpExchange(r);
+    QVERIFY(!response.ok);
+    QCOMPARE(response.failure, failure);
+    QVERIFY2(response.error.contains(errorPart), qPrintable(response.error));
+    QVERIFY(response.body.size() <= r.maxBodyBytes);
 }
 
 QTEST_GUILESS_MAIN(TestHttp)

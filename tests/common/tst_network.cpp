@@ -1,6 +1,7 @@
 #include "common/network.h"
 #include "common/textfiles.h"
 #include "common/workingfolder.h"
+#include "files.h"
 #include "support/http/httptestserver.h"
 
 #include <QBuffer>
@@ -13,9 +14,11 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <thread>
 
+using zop::test::bytesOf;
 using zop::test::HttpTestServer;
 
 namespace {
@@ -36,12 +39,6 @@ QByteArray jpeg()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG");
     return bytes;
-}
-
-QByteArray bytesOf(const QString& fileName)
-{
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -75,6 +72,7 @@ private slots:
     void imagemcameraLoadsTheSnapshot();
     void imagemcameraGivesAnEmptyPictureOnFailure_data();
     void imagemcameraGivesAnEmptyPictureOnFailure();
+    void imagemcameraLetsEventsRunWhileItWaits();
 
 private:
     QTemporaryDir dir_;
@@ -252,6 +250,10 @@ void TestNetwork::baixaarquivoFailures_data()
     QTest::newRow("empty body") << HttpTestServer::emptyBody();
     QTest::newRow("redirect not followed") << HttpTestServer::redirect("/outra.jpg");
     QTest::newRow("never answers") << HttpTestServer::stall();
+    // Cut by the bounds: 2 s for the whole download, 8 MiB for the body.
+    QTest::newRow("one byte every 100 ms") << zop::test::endless::drip(100, 60);
+    QTest::newRow("100 Continue every 100 ms") << zop::test::endless::continueFlood(100, 60);
+    QTest::newRow("endless body") << zop::test::endless::body(256);
 }
 
 // Every failure leaves no file behind, not even the one that was there.
@@ -275,8 +277,15 @@ void TestNetwork::baixaarquivoFailures()
 void TestNetwork::baixaarquivoRefusesOtherSchemesAndUnwritableFiles()
 {
     zop::setDownloadTimeouts(1000, 300, 2000);
-    QVERIFY(!::baixaarquivo(QStringLiteral("file:///etc/hostname"), dir_.filePath("x.tmp")));
-    QVERIFY(!QFile::exists(dir_.filePath("x.tmp")));
+    // A refused address deletes the old file as any failed download does.
+    for (const QString& url : {QStringLiteral("file:///etc/hostname"), QStringLiteral("ftp://127.0.0.1/x"), QString()}) {
+        QFile old(dir_.filePath("x.tmp"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("antiga");
+        old.close();
+        QVERIFY(!::baixaarquivo(url, old.fileName()));
+        QVERIFY2(!QFile::exists(old.fileName()), qPrintable(url));
+    }
     QVERIFY(!::baixaarquivo(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()), dir_.filePath("y.tmp")));
     QVERIFY(!QFile::exists(dir_.filePath("y.tmp")));
 
@@ -316,6 +325,24 @@ void TestNetwork::imagemcameraGivesAnEmptyPictureOnFailure()
     server.enqueue(reply);
     QVERIFY(::imagemcamera(withUrl ? server.url("/snapshot.jpg") : QString()).isNull());
     QCOMPARE(server.requests().size(), withUrl ? 1 : 0);
+}
+
+// A slow camera does not freeze the window: the caller's timers go on.
+void TestNetwork::imagemcameraLetsEventsRunWhileItWaits()
+{
+    zop::setWorkingFolder(dir_.path());
+    HttpTestServer server;
+    HttpTestServer::Reply slow = HttpTestServer::ok(jpeg(), "image/jpeg");
+    slow.delayMs = 800;
+    server.enqueue(slow);
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    timer.start(20);
+    const QImage picture = ::imagemcamera(server.url("/snapshot.jpg"));
+    timer.stop();
+    QCOMPARE(picture.size(), QSize(16, 8));
+    QVERIFY2(ticks > 0, "the timer never ticked while the picture came");
 }
 
 QTEST_GUILESS_MAIN(TestNetwork)

@@ -40,6 +40,11 @@ void TestNumbers::formatavalor_data()
     QTest::newRow("above half") << 2.3451 << "          2,35";
     QTest::newRow("below half") << 2.3449999 << "          2,34";
     QTest::newRow("binary noise below half") << 1.005 << "          1,00";
+    // A discarded part within 0.00001 of one half is one half.
+    QTest::newRow("within the tolerance above half") << 2.345000001 << "          2,34";
+    QTest::newRow("within the tolerance below half") << 2.35499999 << "          2,36";
+    QTest::newRow("negative within the tolerance") << -2.345000001 << "         -2,34";
+    QTest::newRow("beyond the tolerance") << 2.34501 << "          2,35";
     QTest::newRow("exact binary half") << 0.125 << "          0,12";
     QTest::newRow("negative half even down") << -2.345 << "         -2,34";
     QTest::newRow("negative half even up") << -2.355 << "         -2,36";

@@ -1,6 +1,8 @@
 #include "common/errors.h"
 #include "common/textfiles.h"
 
+#include "files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,22 +13,8 @@
 #include <sys/resource.h>
 #endif
 
-namespace {
-
-QByteArray bytesOf(const QString& fileName)
-{
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void put(const QString& fileName, const QByteArray& bytes)
-{
-    QFile f(fileName);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-} // namespace
+using zop::test::bytesOf;
+using zop::test::put;
 
 class TestTextFiles : public QObject {
     Q_OBJECT
@@ -40,10 +28,13 @@ private slots:
     void letextoReadsEachEncodingAndBreak();
     void roundTrip();
     void letextoOfMissingFileIsEmpty();
+    void readTextLinesTellsFailureFromEmpty_data();
+    void readTextLinesTellsFailureFromEmpty();
     void gravatextoReplacesLongerFile();
     void gravatextoIntoMissingFolderFails();
     void gravatextoRefusesCharactersOutsideTheCodePage_data();
     void gravatextoRefusesCharactersOutsideTheCodePage();
+    void failureHalfWayKeepsTheOldFile_data();
     void failureHalfWayKeepsTheOldFile();
     void tamanhoarquivo();
 
@@ -114,6 +105,44 @@ void TestTextFiles::letextoOfMissingFileIsEmpty()
     QCOMPARE(::letexto(path("sem/pasta/nada.txt")), QString());
 }
 
+void TestTextFiles::readTextLinesTellsFailureFromEmpty_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("missing file") << "missing" << true << "";
+    QTest::newRow("empty file") << "empty" << true << "";
+    QTest::newRow("at the limit") << "10 bytes" << true << "123456789\r\n";
+    QTest::newRow("above the limit") << "11 bytes" << false << "";
+    QTest::newRow("a folder") << "folder" << false << "";
+}
+
+void TestTextFiles::readTextLinesTellsFailureFromEmpty()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, ok);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("termo.txt");
+    if (setup == u"empty")
+        put(file, {});
+    else if (setup == u"10 bytes")
+        put(file, "123456789\n");
+    else if (setup == u"11 bytes")
+        put(file, "1234567890\n");
+    else if (setup == u"folder")
+        QVERIFY(QDir(dir.path()).mkdir("termo.txt"));
+
+    const zop::TextRead read = zop::readTextLines(file, 10);
+    QCOMPARE(read.ok, ok);
+    QCOMPARE(read.text, text);
+    QCOMPARE(read.reason.isEmpty(), ok);
+    if (!ok)
+        QVERIFY2(read.reason.contains(QDir::toNativeSeparators(file)), qPrintable(read.reason));
+    if (setup == u"folder") // letexto keeps throwing what cannot be read
+        QVERIFY_THROWS_EXCEPTION(zop::Error, ::letexto(file));
+}
+
 void TestTextFiles::gravatextoReplacesLongerFile()
 {
     const QString file = path("termo.txt");
@@ -159,11 +188,20 @@ void TestTextFiles::gravatextoRefusesCharactersOutsideTheCodePage()
     QCOMPARE(bytesOf(file), QByteArray("antigo"));
 }
 
+void TestTextFiles::failureHalfWayKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("fails while writing") << 100000;
+    // Small enough to sit in a write buffer until the final flush.
+    QTest::newRow("fails in the last flush") << 10000;
+}
+
 // A disk that fills up in the middle of the write (here a file size limit)
 // leaves the old file whole and no stray temporary file.
 void TestTextFiles::failureHalfWayKeepsTheOldFile()
 {
 #ifdef Q_OS_UNIX
+    QFETCH(int, size);
     const QString file = path("termo.txt");
     put(file, "texto antigo");
     const QStringList before = QDir(dir_.path()).entryList(QDir::Files);
@@ -177,7 +215,7 @@ void TestTextFiles::failureHalfWayKeepsTheOldFile()
     bool failed = false;
     QString message;
     try {
-        ::gravatexto(QString(100000, u'a'), file);
+        ::gravatexto(QString(size, u'a'), file);
     } catch (const zop::Error& e) {
         failed = true;
         message = e.text();

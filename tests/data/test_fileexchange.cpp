@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 using namespace zop;
 using namespace zop::test;
@@ -18,10 +19,12 @@ namespace {
 
 const QString termo = QStringLiteral("termo.txt");
 
-// Each case its own address, so programs that run at once never meet.
+// Each case its own loopback address, and each run of this program its own
+// range: the service's port is fixed, and copies of this test run at once
+// from other build folders.
 QString serviceAddress(int n)
 {
-    return QStringLiteral("127.0.0.%1").arg(20 + n);
+    return QStringLiteral("127.%1.0.%2").arg(QCoreApplication::applicationPid() % 200 + 20).arg(20 + n);
 }
 
 // A terminal connected to the test server, whose file service is at `address`.
@@ -85,6 +88,7 @@ private slots:
     {
         ScriptedUi ui;
         FileService service(serviceAddress(2));
+        QVERIFY(service.listening());
         RemoteTerminal r(service.address());
         const QString text = QStringLiteral("Valor = R$ 10\r\nação=<ok>");
         QVERIFY(gravararquivotexto(text, pastadocumentos(), termo));
@@ -121,6 +125,7 @@ private slots:
         QFETCH(QString, alert);
         ScriptedUi ui;
         FileService service(serviceAddress(3));
+        QVERIFY(service.listening());
         RemoteTerminal r(service.address());
         service.putFile(QStringLiteral("c:\\zop\\dados\\documentos"), termo, QStringLiteral("anterior"));
         QVERIFY(!gravararquivotexto(text, pastadocumentos(), termo));
@@ -134,6 +139,7 @@ private slots:
     {
         ScriptedUi ui;
         FileService service(serviceAddress(4));
+        QVERIFY(service.listening());
         RemoteTerminal r(service.address());
         const QString text = QStringLiteral("antes</texto>depois\r\n");
         service.putFile(QStringLiteral("c:\\zop\\dados\\documentos"), termo, text);
@@ -161,8 +167,10 @@ private slots:
         o.delayMs = kind == 3 ? 7000 : 0;
         const QString address = serviceAddress(5 + kind);
         std::unique_ptr<FileService> service;
-        if (kind != 4)
+        if (kind != 4) {
             service = std::make_unique<FileService>(address, o);
+            QVERIFY(service->listening());
+        }
         RemoteTerminal r(address);
         if (service)
             service->putFile(pastadocumentos(), termo, QStringLiteral("guardado"));
@@ -178,12 +186,242 @@ private slots:
         QVERIFY(ui.alerts.isEmpty());
     }
 
+    // The result tells the service's empty file from every kind of failure.
+    void readTellsAnEmptyFileFromAFailure()
+    {
+        ScriptedUi ui;
+        FileService service(serviceAddress(13));
+        QVERIFY(service.listening());
+        RemoteTerminal r(service.address());
+        service.putFile(pastadocumentos(), termo, QString());
+        const TextRead empty = readSharedText(pastadocumentos(), termo);
+        QVERIFY2(empty.ok, qPrintable(empty.reason));
+        QCOMPARE(empty.text, QString());
+
+        const TextRead missing = readSharedText(pastadocumentos(), QStringLiteral("nada.txt"));
+        QVERIFY(!missing.ok);
+        QCOMPARE(missing.reason, QStringLiteral("O serviço de arquivos recusou a leitura de nada.txt (status \"ERRO\")."));
+        QVERIFY(ui.alerts.isEmpty());
+    }
+
+    void failuresAreToldWithTheirReason_data()
+    {
+        QTest::addColumn<FileService::Options>("options");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QString>("readReason");
+        QTest::addColumn<QString>("writeReason");
+        const QString timedOut = QStringLiteral("não respondeu a tempo");
+        FileService::Options o;
+        o.lowercaseOk = true;
+        QTest::newRow("status ok in small letters")
+            << o << true << "recusou a leitura de termo.txt (status \"ok\")"
+            << "recusou a gravação de termo.txt (status \"ok\")";
+        o = {};
+        o.refuse = true;
+        QTest::newRow("error status of the service")
+            << o << true << "recusou a leitura de termo.txt (status \"ERRO\")"
+            << "recusou a gravação de termo.txt (status \"ERRO\")";
+        o = {};
+        o.httpStatus = 500;
+        QTest::newRow("HTTP error") << o << true << "respondeu com o erro HTTP 500" << "respondeu com o erro HTTP 500";
+        QTest::newRow("service down") << FileService::Options() << false << "Não foi possível falar com o serviço"
+                                      << "Não foi possível falar com o serviço";
+        o = {};
+        o.delayMs = 1500;
+        QTest::newRow("slow service") << o << true << timedOut << timedOut;
+        // The bounds below are 1 s of silence and 2 s in all; each peer
+        // gives up after about 5 s, so only the bounds make these cases pass.
+        o = {};
+        o.endless = FileService::Options::Endless::Drip;
+        o.endlessEveryMs = 100;
+        o.endlessTimes = 50;
+        QTest::newRow("one byte every 100 ms") << o << true << timedOut << timedOut;
+        o.endless = FileService::Options::Endless::ContinueFlood;
+        QTest::newRow("100 Continue every 100 ms") << o << true << timedOut << timedOut;
+        o = {};
+        o.endless = FileService::Options::Endless::Body;
+        o.endlessTimes = 256; // 16 MiB
+        QTest::newRow("endless body") << o << true << "passou de 4194304 bytes" << "passou de 4194304 bytes";
+    }
+
+    void failuresAreToldWithTheirReason()
+    {
+        QFETCH(FileService::Options, options);
+        QFETCH(bool, up);
+        QFETCH(QString, readReason);
+        QFETCH(QString, writeReason);
+        ScriptedUi ui;
+        fileservice::setExchangeBounds(1000, 1000, 2000);
+        const QString address = serviceAddress(14);
+        std::unique_ptr<FileService> service;
+        if (up) {
+            service = std::make_unique<FileService>(address, options);
+            QVERIFY(service->listening());
+        }
+        RemoteTerminal r(address);
+        if (service)
+            service->putFile(pastadocumentos(), termo, QStringLiteral("guardado"));
+
+        const TextRead read = readSharedText(pastadocumentos(), termo);
+        const Outcome written = writeSharedText(QStringLiteral("novo"), pastadocumentos(), termo);
+        fileservice::setExchangeBounds(5000, 5000, 10000);
+        QVERIFY(!read.ok);
+        QCOMPARE(read.text, QString());
+        QVERIFY2(read.reason.contains(readReason), qPrintable(read.reason));
+        QVERIFY(!written.ok);
+        QVERIFY2(written.reason.contains(writeReason), qPrintable(written.reason));
+        QVERIFY(ui.alerts.isEmpty());
+    }
+
+    // The documented bounds, 5 s of silence and 10 s in all, end a service
+    // that sends one byte every two seconds.
+    void aDrippingServiceIsCutAtTenSeconds()
+    {
+        ScriptedUi ui;
+        FileService::Options o;
+        o.endless = FileService::Options::Endless::Drip;
+        o.endlessEveryMs = 2000;
+        o.endlessTimes = 15;
+        FileService service(serviceAddress(15), o);
+        QVERIFY(service.listening());
+        RemoteTerminal r(service.address());
+        const TextRead read = readSharedText(pastadocumentos(), termo);
+        QVERIFY(!read.ok);
+        QVERIFY2(read.reason.contains(QStringLiteral("não terminou em 10000 ms")), qPrintable(read.reason));
+    }
+
+    // While the exchange waits, the window's events go on (timers tick).
+    void eventsRunDuringASlowExchange()
+    {
+        ScriptedUi ui;
+        FileService::Options o;
+        o.delayMs = 800;
+        FileService service(serviceAddress(16), o);
+        QVERIFY(service.listening());
+        RemoteTerminal r(service.address());
+        service.putFile(pastadocumentos(), termo, QStringLiteral("guardado"));
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        timer.start(20);
+        const TextRead read = readSharedText(pastadocumentos(), termo);
+        timer.stop();
+        QVERIFY2(read.ok, qPrintable(read.reason));
+        QCOMPARE(read.text, QStringLiteral("guardado"));
+        QVERIFY2(ticks > 0, "the timer never ticked during the exchange");
+    }
+
+    // Characters the route cannot carry: refused by default, sent replaced
+    // when asked; a closing tag is refused either way.
+    void lostCharactersAreReplacedOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("untravelled");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("refusal");
+        const auto refuse = int(Untravelled::Refuse);
+        const auto replace = int(Untravelled::Replace);
+        QTest::newRow("refused")
+            << QStringLiteral("Declaração de não devolução") << refuse << QString()
+            << QStringLiteral("Os caracteres \"ç\", \"ã\" não podem ser enviados ao servidor: termo.txt não foi gravado !!");
+        QTest::newRow("replaced") << QStringLiteral("Declaração de não devolução") << replace
+                                  << QStringLiteral("Declaracao de nao devolucao") << QString();
+        QTest::newRow("replaced up to the first equals")
+            << QStringLiteral("Preço = 10 à vista") << replace << QStringLiteral("Preco = 10 à vista") << QString();
+        QTest::newRow("closing tag, replacing") << QStringLiteral("não</texto>") << replace << QString()
+            << QStringLiteral("O texto de termo.txt contém \"</texto>\" e não pode ser gravado no servidor !!");
+        QTest::newRow("closing tag made by the replacement") << QStringLiteral("a</zóp>") << replace << QString()
+            << QStringLiteral("O texto de termo.txt contém \"</zop>\" e não pode ser gravado no servidor !!");
+    }
+
+    void lostCharactersAreReplacedOnlyWhenAsked()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, untravelled);
+        QFETCH(QString, stored);
+        QFETCH(QString, refusal);
+        const auto how = Untravelled(untravelled);
+        ScriptedUi ui;
+        FileService service(serviceAddress(17));
+        QVERIFY(service.listening());
+        RemoteTerminal r(service.address());
+        service.putFile(pastadocumentos(), termo, QStringLiteral("anterior"));
+
+        QCOMPARE(fileservice::writeRefusal(text, pastadocumentos(), termo, how), refusal);
+        const Outcome written = writeSharedText(text, pastadocumentos(), termo, how);
+        QCOMPARE(written.ok, refusal.isEmpty());
+        QCOMPARE(written.reason, refusal);
+        QCOMPARE(service.fileText(pastadocumentos(), termo), refusal.isEmpty() ? stored : QStringLiteral("anterior"));
+        QCOMPARE(service.requests().size(), refusal.isEmpty() ? 1 : 0);
+        QVERIFY(ui.alerts.isEmpty());
+    }
+
+    // A name that would change on the way names another file: never sent.
+    void aFolderNameThatCannotTravelIsRefused()
+    {
+        ScriptedUi ui;
+        FileService service(serviceAddress(18));
+        QVERIFY(service.listening());
+        RemoteTerminal r(service.address());
+        r.t.setPath({{QStringLiteral("dados"), QStringLiteral("c:\\zop\\loja são josé")}});
+        const QString refusal = QStringLiteral("O nome da pasta ou do arquivo termo.txt contém \"ã\", \"é\", que não "
+                                               "pode ser enviado ao servidor !!");
+        const TextRead read = readSharedText(pastadocumentos(), termo);
+        QVERIFY(!read.ok);
+        QCOMPARE(read.reason, refusal);
+        QCOMPARE(fileservice::writeRefusal(QStringLiteral("x"), pastadocumentos(), termo, Untravelled::Replace), refusal);
+        QVERIFY(!writeSharedText(QStringLiteral("x"), pastadocumentos(), termo, Untravelled::Replace).ok);
+        QVERIFY(service.requests().isEmpty());
+    }
+
+    // The local route says before any write what the code page cannot hold,
+    // and tells an unreadable or oversized file from an empty one.
+    void localRouteResults()
+    {
+        ScriptedUi ui;
+        TestTerminal t;
+        t.connectFresh(Engine::Sqlite);
+        const QString documentos = QDir(t.dataFolder()).filePath(QStringLiteral("documentos"));
+        QVERIFY(QDir().mkpath(documentos));
+        const QString file = QDir(documentos).filePath(termo);
+
+        const TextRead missing = readSharedText(pastadocumentos(), termo);
+        QVERIFY(missing.ok);
+        QCOMPARE(missing.text, QString());
+
+        const QString text = QStringLiteral("Olá 😀 ✓ 😀");
+        const QString refusal = QStringLiteral("Os caracteres \"😀\", \"✓\" não podem ser gravados em termo.txt "
+                                               "(página de código Windows-1252) !!");
+        QCOMPARE(fileservice::writeRefusal(text, pastadocumentos(), termo), refusal);
+        QCOMPARE(codePageRefusal(text, termo), refusal);
+        QVERIFY(writeSharedText(QStringLiteral("antigo"), pastadocumentos(), termo).ok);
+        const Outcome refused = writeSharedText(text, pastadocumentos(), termo);
+        QVERIFY(!refused.ok);
+        QVERIFY2(refused.reason.contains(QStringLiteral("U+1f600")), qPrintable(refused.reason));
+        QCOMPARE(lerarquivotexto(pastadocumentos(), termo), QStringLiteral("antigo\r\n"));
+
+        QVERIFY(QFile::resize(file, maxSharedTextBytes + 1));
+        const TextRead large = readSharedText(pastadocumentos(), termo);
+        QVERIFY(!large.ok);
+        QVERIFY2(large.reason.contains(QStringLiteral("aceitos")), qPrintable(large.reason));
+        QCOMPARE(lerarquivotexto(pastadocumentos(), termo), QString());
+
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkdir(file));
+        QVERIFY(!readSharedText(pastadocumentos(), termo).ok);
+        const Outcome overFolder = writeSharedText(QStringLiteral("x"), pastadocumentos(), termo);
+        QVERIFY(!overFolder.ok);
+        QVERIFY2(overFolder.reason.contains(termo), qPrintable(overFolder.reason));
+        QVERIFY(ui.alerts.isEmpty());
+    }
+
     void redirectsAreFollowedWithThePost()
     {
         ScriptedUi ui;
         FileService::Options o;
         o.redirectFirst = true;
         FileService service(serviceAddress(10), o);
+        QVERIFY(service.listening());
         RemoteTerminal r(service.address());
         QVERIFY(gravararquivotexto(QStringLiteral("redirecionado"), pastadocumentos(), termo));
         const QList<QByteArray> requests = service.requests();
@@ -211,6 +449,7 @@ private slots:
         FileService::Options o;
         o.charset = charset;
         FileService service(serviceAddress(11), o);
+        QVERIFY(service.listening());
         RemoteTerminal r(service.address());
         service.putFile(pastadocumentos(), termo, text);
         QCOMPARE(lerarquivotexto(pastadocumentos(), termo), text);
@@ -220,6 +459,7 @@ private slots:
     {
         ScriptedUi ui;
         FileService service(serviceAddress(12));
+        QVERIFY(service.listening());
         RemoteTerminal r(service.address());
         r.t.setPath({{QStringLiteral("dados"), QString()}});
         QCOMPARE(pastadados(), QStringLiteral("c:\\zop\\tr71-k\\dados"));

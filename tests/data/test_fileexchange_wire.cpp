@@ -53,22 +53,98 @@ private slots:
         QCOMPARE(zop::fileservice::formBody(document), body);
     }
 
-    void lostCharacter_data()
+    void lostCharacters_data()
     {
         QTest::addColumn<QString>("document");
-        QTest::addColumn<QString>("lost");
-        QTest::newRow("ascii") << QStringLiteral("<texto>abc</texto>") << QString();
-        QTest::newRow("accent without equals") << QStringLiteral("<texto>não</texto>") << QStringLiteral("ã");
-        QTest::newRow("accent after equals is encoded") << QStringLiteral("<texto>a=não</texto>") << QString();
-        QTest::newRow("accent before equals") << QStringLiteral("<texto>preço=1</texto>") << QStringLiteral("ç");
+        QTest::addColumn<QStringList>("lost");
+        QTest::newRow("ascii") << QStringLiteral("<texto>abc</texto>") << QStringList();
+        QTest::newRow("accent without equals") << QStringLiteral("<texto>não</texto>") << QStringList{"ã"};
+        QTest::newRow("accent after equals is encoded") << QStringLiteral("<texto>a=não</texto>") << QStringList();
+        QTest::newRow("accent before equals") << QStringLiteral("<texto>preço=1</texto>") << QStringList{"ç"};
+        QTest::newRow("each once, in order") << QStringLiteral("<texto>Ação é ação ç=é</texto>")
+                                             << QStringList{"ç", "ã", "é"};
+        QTest::newRow("a character beyond 16 bits is one") << QStringLiteral("<texto>😀 a</texto>")
+                                                           << QStringList{QStringLiteral("😀")};
+        QTest::newRow("code 128 is lost after the equals too")
+            << (QStringLiteral("x=a") + QChar(0x80) + QStringLiteral("b")) << QStringList{QString(QChar(0x80))};
     }
 
-    void lostCharacter()
+    void lostCharacters()
     {
         QFETCH(QString, document);
-        QFETCH(QString, lost);
-        const QChar c = zop::fileservice::lostCharacter(document);
-        QCOMPARE(c.isNull() ? QString() : QString(c), lost);
+        QFETCH(QStringList, lost);
+        QCOMPARE(zop::fileservice::lostCharacters(document), lost);
+        // What is listed is exactly what formBody() turns into "?".
+        QString rest = document;
+        for (const QString& c : lost)
+            rest.remove(c);
+        QCOMPARE(zop::fileservice::formBody(rest).count('?'), rest.count(u'?'));
+        QCOMPARE(zop::fileservice::formBody(document).count('?') > document.count(u'?'), !lost.isEmpty());
+    }
+
+    // Each lost character with what a replacing write sends, and that text as it is sent.
+    void lostInTextAndTheirReplacements_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("pairs");
+        QTest::addColumn<QString>("sent");
+        const QString folder = QStringLiteral("c:\\zop\\dados\\documentos");
+        QTest::newRow("nothing lost") << QStringLiteral("Obrigado!\r\n") << folder << QStringList()
+                                      << QStringLiteral("Obrigado!\r\n");
+        QTest::newRow("accents lose only their accent")
+            << QStringLiteral("Declaração: NÃO há garantia") << folder
+            << QStringList{"ç", "c", "ã", "a", "Ã", "A", "á", "a"} << QStringLiteral("Declaracao: NAO ha garantia");
+        QTest::newRow("after the first equals the text travels whole")
+            << QStringLiteral("Preço = R$ 10, à vista") << folder << QStringList{"ç", "c"}
+            << QStringLiteral("Preco = R$ 10, à vista");
+        QTest::newRow("plain forms and question marks")
+            << QStringLiteral("1º “nota” – 5€ … ½") << folder
+            << QStringList{"º", "o", "“", "\"", "”", "\"", "–", "-", "€", "?", "…", "...", "½", "?"}
+            << QStringLiteral("1o \"nota\" - 5? ... ?");
+        QTest::newRow("an equals in the folder lets everything travel")
+            << QStringLiteral("não") << QStringLiteral("c:\\a=b") << QStringList() << QStringLiteral("não");
+    }
+
+    void lostInTextAndTheirReplacements()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, pairs);
+        QFETCH(QString, sent);
+        const QString file = QStringLiteral("termo.txt");
+        QStringList found;
+        for (const auto& c : lostInText(text, folder, file))
+            found << c.character << c.replacement;
+        QCOMPARE(found, pairs);
+        QCOMPARE(withLostReplaced(text, folder, file), sent);
+        QVERIFY(lostInText(sent, folder, file).isEmpty());
+        QCOMPARE(replaceQuestion(text, folder, file).isEmpty(), pairs.isEmpty());
+    }
+
+    void replaceQuestionListsTheSwaps()
+    {
+        QCOMPARE(replaceQuestion(QStringLiteral("não €"), QStringLiteral("p"), QStringLiteral("termo.txt")),
+                 QStringLiteral("O servidor não recebe alguns caracteres de termo.txt. Enviar o texto trocando "
+                                "\"ã\" por \"a\", \"€\" por \"?\"? Sem a troca, o texto do servidor fica como está ?!"));
+    }
+
+    void closingTagIn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("none") << QStringLiteral("a <texto> b </text>") << QString();
+        QTest::newRow("texto") << QStringLiteral("a</texto>b") << QStringLiteral("</texto>");
+        QTest::newRow("any case") << QStringLiteral("a</TeXtO>") << QStringLiteral("</texto>");
+        QTest::newRow("req") << QStringLiteral("</req>") << QStringLiteral("</req>");
+        QTest::newRow("zop") << QStringLiteral("x</Zop>y") << QStringLiteral("</zop>");
+    }
+
+    void closingTagIn()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, tag);
+        QCOMPARE(zop::fileservice::closingTagIn(text), tag);
     }
 
     void decodeReply_data()

@@ -119,6 +119,16 @@ HttpPeer::Answer FileService::answer(const QByteArray& raw)
         QMutexLocker lock(&mutex_);
         requests_ << raw;
     }
+    switch (o.endless) {
+    case Options::Endless::Drip:
+        return endless::drip(o.endlessEveryMs, o.endlessTimes);
+    case Options::Endless::ContinueFlood:
+        return endless::continueFlood(o.endlessEveryMs, o.endlessTimes);
+    case Options::Endless::Body:
+        return endless::body(o.endlessTimes);
+    case Options::Endless::None:
+        break;
+    }
     const QByteArray target = requestLine(raw).split(' ').value(1);
     if (o.redirectFirst && target == "/")
         return reply(307, "Temporary Redirect", {}, {{"Location", "/servico"}}); // keeps the POST

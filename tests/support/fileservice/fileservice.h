@@ -25,6 +25,12 @@ public:
         bool lowercaseOk = false;   // success says "ok"
         bool refuse = false;        // every request answered with status "ERRO"
         int httpStatus = 200;       // another code answers every request with it
+        // An answer that never ends (support/http/httppeer.h): none, or a
+        // drip, a flood of "100 Continue" every endlessEveryMs, or an
+        // endless body; cut after endlessTimes pieces (-1: never).
+        enum class Endless { None, Drip, ContinueFlood, Body } endless = Endless::None;
+        int endlessEveryMs = 2000;
+        int endlessTimes = -1;
     };
 
     explicit FileService(const QString& address);

@@ -57,12 +57,35 @@ private:
         if (answer.stall)
             return;
         QPointer<QTcpSocket> socket(s);
-        QTimer::singleShot(answer.delayMs, this, [socket, reply = answer.raw] {
+        QTimer::singleShot(answer.delayMs, this, [socket, answer] {
             if (!socket)
                 return;
-            socket->write(reply);
-            socket->disconnectFromHost();
+            socket->write(answer.raw);
+            if (answer.repeat.isEmpty())
+                socket->disconnectFromHost();
+            else
+                repeat(socket, answer);
         });
+    }
+
+    // The timer belongs to the socket and ends with it.
+    static void repeat(QTcpSocket* socket, const HttpPeer::Answer& answer)
+    {
+        auto* timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [socket, timer, piece = answer.repeat, left = answer.repeatTimes]() mutable {
+            if (left == 0) {
+                timer->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            // Only as fast as the client takes it, so the peer's memory stays small.
+            if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * piece.size()) {
+                socket->write(piece);
+                if (left > 0)
+                    --left;
+            }
+        });
+        timer->start(answer.repeatEveryMs);
     }
 
     HttpPeer::Handler handler_;
@@ -123,6 +146,38 @@ QByteArray reply(const QByteArray& version, int code, const QByteArray& reason, 
 }
 
 } // namespace rawhttp
+
+namespace endless {
+
+HttpPeer::Answer drip(int everyMs, int times)
+{
+    HttpPeer::Answer a;
+    a.repeatTimes = times;
+    a.raw = "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 1000\r\n\r\n<";
+    a.repeat = "z";
+    a.repeatEveryMs = everyMs;
+    return a;
+}
+
+HttpPeer::Answer continueFlood(int everyMs, int times)
+{
+    HttpPeer::Answer a;
+    a.repeatTimes = times;
+    a.repeat = "HTTP/1.1 100 Continue\r\n\r\n";
+    a.repeatEveryMs = everyMs;
+    return a;
+}
+
+HttpPeer::Answer body(int times)
+{
+    HttpPeer::Answer a;
+    a.repeatTimes = times;
+    a.raw = "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n<zop><resp><status>OK</status><texto>";
+    a.repeat = QByteArray(64 * 1024, 'z');
+    return a;
+}
+
+} // namespace endless
 
 } // namespace zop::test
 

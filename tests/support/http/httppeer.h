@@ -28,6 +28,14 @@ public:
         QByteArray raw;   // status line, headers and body, sent as they are
         int delayMs = 0;  // wait this long first
         bool stall = false; // never answer
+        // After raw, `repeat` is sent again and again, one every
+        // repeatEveryMs (0: as fast as the client reads), until the client
+        // goes away or, when repeatTimes >= 0, that many were sent and the
+        // connection is closed (so a client without bounds fails soon
+        // rather than hanging its test).
+        QByteArray repeat;
+        int repeatEveryMs = 0;
+        int repeatTimes = -1;
     };
     using Handler = std::function<Answer(const QByteArray& request)>;
 
@@ -43,5 +51,16 @@ private:
     class HttpPeerWorker* worker_ = nullptr;
     quint16 port_ = 0;
 };
+
+// Peers that never finish an answer, for clients that must end on their own.
+namespace endless {
+// A 200 announcing a small body that comes one byte every everyMs.
+HttpPeer::Answer drip(int everyMs, int times = -1);
+// "HTTP/1.1 100 Continue" and a blank line every everyMs, and nothing else.
+HttpPeer::Answer continueFlood(int everyMs, int times = -1);
+// A 200 without a length whose body never ends, sent as fast as it is read
+// in pieces of 64 KiB.
+HttpPeer::Answer body(int times = -1);
+} // namespace endless
 
 } // namespace zop::test

@@ -5,7 +5,9 @@ namespace zop::test {
 HttpTestServer::Reply HttpTestServer::status(int code, const QByteArray& reason, const QByteArray& body,
                                              const QList<QPair<QByteArray, QByteArray>>& headers)
 {
-    return {rawhttp::reply("HTTP/1.1", code, reason, body, headers), false};
+    Reply r;
+    r.raw = rawhttp::reply("HTTP/1.1", code, reason, body, headers);
+    return r;
 }
 
 HttpTestServer::Reply HttpTestServer::ok(const QByteArray& body, const QByteArray& contentType)
@@ -30,7 +32,9 @@ HttpTestServer::Reply HttpTestServer::emptyBody()
 
 HttpTestServer::Reply HttpTestServer::stall()
 {
-    return {{}, true};
+    Reply r;
+    r.stall = true;
+    return r;
 }
 
 HttpTestServer::HttpTestServer()
@@ -64,8 +68,7 @@ HttpPeer::Answer HttpTestServer::answer(const QByteArray& raw)
 {
     QMutexLocker lock(&mutex_);
     requests_ << raw;
-    const Reply reply = replies_.isEmpty() ? notFound() : replies_.dequeue();
-    return {reply.raw, 0, reply.stall};
+    return replies_.isEmpty() ? notFound() : replies_.dequeue();
 }
 
 } // namespace zop::test

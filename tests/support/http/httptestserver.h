@@ -17,10 +17,7 @@ namespace zop::test {
 // connection is closed; the raw bytes of every request are kept.
 class HttpTestServer {
 public:
-    struct Reply {
-        QByteArray raw;     // status line, headers and body, sent as they are
-        bool stall = false; // read the request and never answer
-    };
+    using Reply = HttpPeer::Answer;
 
     static Reply ok(const QByteArray& body, const QByteArray& contentType = "text/plain");
     static Reply status(int code, const QByteArray& reason, const QByteArray& body = {},
