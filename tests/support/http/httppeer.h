@@ -33,7 +33,7 @@ public:
         // goes away or, when repeatTimes >= 0, that many were sent and the
         // connection is closed (so a client without bounds fails soon
         // rather than hanging its test).
-        QByteArray repeat;
+        QByteArray repeat = {};
         int repeatEveryMs = 0;
         int repeatTimes = -1;
     };
