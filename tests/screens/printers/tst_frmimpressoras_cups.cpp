@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace cups = zop::test::cupsserver;
@@ -27,15 +26,6 @@ namespace {
 const QString counterQueue = QStringLiteral("zopscreen-Térmica-Balcão");
 const QString danfeQueue = QStringLiteral("zopscreen-danfe");
 const QString goneQueue = QStringLiteral("zopscreen-removida");
-
-// A loopback port where nothing listens: CUPS "not running".
-quint16 closedPort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress(QHostAddress::LocalHost), 0))
-        qFatal("no free port");
-    return probe.serverPort();
-}
 
 // Whether an alert says that CUPS took the test for that printer, with a job id.
 bool saysAccepted(const QString& message, const QString& printer)
@@ -195,7 +185,7 @@ private slots:
     // test says the same; the screen stays open.
     void cupsNotRunning()
     {
-        const QString nowhere = QStringLiteral("127.0.0.1:%1").arg(closedPort());
+        const QString nowhere = cups::closedAddress();
         cups::pointAt(nowhere);
         const QString down = cupsUnreachableText(nowhere);
         PrintersTerminal t;
