@@ -6,6 +6,8 @@
 #include "common/uiservices.h"
 #include "database/frmbd.h"
 #include "framework/screen.h"
+#include "general/frmconfigcompras.h"
+#include "printers/frmimpressoras.h"
 #include "terminal/frmconfigtef.h"
 #include "terminal/frmterminal.h"
 
@@ -58,10 +60,10 @@ const std::vector<ScreenEntry>& allScreens()
          nullptr},
         {"Tfrmconfigcompras",
          std::nullopt,
-         nullptr},
+         make<Tfrmconfigcompras>},
         {"Tfrmimpressoras",
          MenuButton{"btimpressoras", "Impressoras", true},
-         nullptr},
+         make<Tfrmimpressoras>},
         {"Tfrmconfigpix",
          MenuButton{"btnpix", "PIX e Pin-Pad", false},
          nullptr},

@@ -91,6 +91,7 @@ private slots:
 
     void printerFormListsAndSelectsTheCurrentPrinter();
     void printerFormWithoutCurrentPrinterSelectsNothing();
+    void printerFormWhenThePrintingSystemDoesNotAnswer();
     void printerFormButtonsAndKeys_data();
     void printerFormButtonsAndKeys();
 
@@ -269,7 +270,7 @@ void TestPickers::folderFormButtonsAndKeys()
 void TestPickers::printerFormListsAndSelectsTheCurrentPrinter()
 {
     zop::setCurrentPrinter(QStringLiteral("LPT1:"));
-    Tfrmbuscaimpressoras form(zop::installedPrinters(), zop::currentPrinter());
+    Tfrmbuscaimpressoras form(zop::listPrinters(), zop::currentPrinter());
     QCOMPARE(form.windowTitle(), QStringLiteral("Impressoras"));
     QCOMPARE(form.btok()->text(), QStringLiteral("ENTER - Ok"));
     QCOMPARE(form.btvolta()->text(), QStringLiteral("ESC - Voltar"));
@@ -278,11 +279,35 @@ void TestPickers::printerFormListsAndSelectsTheCurrentPrinter()
         labels << label->text();
     QVERIFY(labels.contains(QStringLiteral("Impressoras instaladas no computador")));
     QVERIFY(!(form.windowFlags() & Qt::WindowCloseButtonHint));
-    QStringList listed;
-    for (int row = 0; row < form.portas()->count(); ++row)
-        listed << form.portas()->item(row)->text();
-    QCOMPARE(listed, printers);
+    QStringList names;
+    QStringList lines;
+    for (int row = 0; row < form.portas()->count(); ++row) {
+        names << Tfrmbuscaimpressoras::printerName(row, *form.portas());
+        lines << form.portas()->item(row)->text();
+    }
+    QCOMPARE(names, printers);
+    // The default printer is marked on its line; the mark is no part of its name.
+    QCOMPARE(lines, (QStringList{"PDF" + defaultPrinterMark(), "LPT1:", "Laser Balcão", "Dupla::"}));
+    QVERIFY(form.portas()->item(0)->font().bold());
+    QVERIFY(!form.portas()->item(1)->font().bold());
+    QVERIFY(form.lbaviso()->isHidden());
     QCOMPARE(form.selectedPrinter(), QStringLiteral("LPT1:"));
+}
+
+void TestPickers::printerFormWhenThePrintingSystemDoesNotAnswer()
+{
+    const QString down = QStringLiteral("O serviço de impressão não responde !!");
+    zop::setPrinterSource({[] { return printers; }, [] { return QStringLiteral("PDF"); }, [down] { return down; }});
+    ScriptedUi ui;
+    ui.modalHandlers << [&](QDialog& dialog) {
+        auto& form = as<Tfrmbuscaimpressoras>(dialog);
+        QCOMPARE(form.portas()->count(), 0);
+        QVERIFY(!form.lbaviso()->isHidden());
+        QCOMPARE(form.lbaviso()->text(), down);
+        form.btok()->click();
+    };
+    QCOMPARE(zop::runPrinterPicker(ui), QString());
+    QVERIFY(ui.modalHandlers.isEmpty());
 }
 
 void TestPickers::printerFormWithoutCurrentPrinterSelectsNothing()

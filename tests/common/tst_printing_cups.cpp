@@ -10,7 +10,6 @@
 #include "support/cups/cupstestserver.h"
 
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,15 +25,6 @@ const QString pageQueue = QStringLiteral("zoptest-danfe");
 const QString rollQueue = QStringLiteral("zoptest-danfce-80mm");
 const QString refusingQueue = QStringLiteral("zoptest-recusa");
 const QString goneQueue = QStringLiteral("zoptest-removida");
-
-// A loopback port where nothing listens: CUPS "not running".
-quint16 closedPort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress(QHostAddress::LocalHost), 0))
-        qFatal("no free port");
-    return probe.serverPort();
-}
 
 } // namespace
 
@@ -213,7 +203,7 @@ void TestPrintingCups::printerRemovedAfterListing()
 
 void TestPrintingCups::cupsNotRunning()
 {
-    const QString nowhere = QStringLiteral("127.0.0.1:%1").arg(closedPort());
+    const QString nowhere = cups::closedAddress();
     cups::pointAt(nowhere);
     const QString down = zop::cupsUnreachableText(nowhere);
 

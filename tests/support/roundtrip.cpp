@@ -27,6 +27,7 @@ QString otherText(const QString& current, const screens::Binding& b, int n)
     }
     case Rule::Number:
     case Rule::Money:
+    case Rule::Decimal:
         return current.trimmed() == QStringLiteral("12,5") ? QStringLiteral("13,5") : QStringLiteral("12,5");
     default:
         break;

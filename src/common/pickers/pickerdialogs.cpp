@@ -53,7 +53,7 @@ QString runFolderPicker(UiServices& ui, const QString& current, QWidget* parent)
 
 QString runPrinterPicker(UiServices& ui, QWidget* parent)
 {
-    Tfrmbuscaimpressoras form(installedPrinters(), currentPrinter(), parent);
+    Tfrmbuscaimpressoras form(listPrinters(), currentPrinter(), parent);
     ui.execModal(form);
     return form.selectedPrinter();
 }

@@ -31,8 +31,9 @@ QString runFilePicker(UiServices& ui, QFileDialog& dialog, const QString& curren
 // Tfrmbuscapasta opened at `current`: "&OK" gives the selected folder,
 // "ESC - Cancelar" "", the close box `current`.
 QString runFolderPicker(UiServices& ui, const QString& current, QWidget* parent = nullptr);
-// Tfrmbuscaimpressoras over installedPrinters() with currentPrinter()
-// selected: the name of the line kept, "" when none.
+// Tfrmbuscaimpressoras over listPrinters() (the default marked; an empty
+// list that says why when the printing system does not answer) with
+// currentPrinter() selected: the name of the line kept, "" when none.
 QString runPrinterPicker(UiServices& ui, QWidget* parent = nullptr);
 
 // "Imagens BMP|*.bmp|Imagens JPEG|*.jpg" as the file dialog's name filters

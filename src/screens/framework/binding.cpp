@@ -1,5 +1,6 @@
 #include "binding.h"
 
+#include "common/decimaltext.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "common/texts.h"
@@ -18,7 +19,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QRegularExpression>
 #include <QValidator>
+#include <cmath>
 #include <limits>
 
 namespace zop::screens {
@@ -158,6 +161,42 @@ private:
     int accepted_;
 };
 
+// A number as the Decimal rule shows it: "," before the decimals, no
+// thousands points, no trailing zeros, never an exponent.
+QString decimalText(double x)
+{
+    const DecimalText d = DecimalText::parse(QString::number(x, 'g', 15));
+    QString fraction = d.fraction;
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    QString text = d.whole;
+    if (!fraction.isEmpty())
+        text += QLatin1Char(',') + fraction;
+    return d.negative && text != QLatin1String("0") ? QLatin1Char('-') + text : text;
+}
+
+// The typed text of a Decimal box: digits with an optional "," and
+// decimals, an optional sign, blanks around; an empty text is 0. Anything
+// else is refused rather than guessed at ("12.5" is not read as 125).
+double decimalNumber(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^[+-]?([0-9]+(,[0-9]*)?|,[0-9]+)$"));
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = form.match(t).hasMatch();
+    const double x = ok ? QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok) : 0;
+    if (!ok || !std::isfinite(x))
+        throw Error(QStringLiteral("'%1' não é um número válido (use a vírgula antes das decimais)").arg(text));
+    return x;
+}
+
+// A lookup or calculated field can be shown, never written.
+bool bindable(const Binding& b, const db::FieldDef& f)
+{
+    return f.stored() || !b.saves();
+}
+
 } // namespace
 
 QList<QAbstractButton*> radioButtons(QObject* o)
@@ -258,6 +297,10 @@ QString boxName(const QWidget& control)
                 caption.remove(QLatin1Char('&'));
                 return caption.trimmed();
             }
+    // A box without a label of its own (one placed inside a check box's
+    // caption) is named by its accessible name.
+    if (!control.accessibleName().isEmpty())
+        return control.accessibleName();
     return control.objectName();
 }
 
@@ -284,7 +327,7 @@ QObject* Binder::control(const Binding& b) const
 const db::FieldDef& Binder::field(const Binding& b) const
 {
     const db::FieldDef* f = table().field(QString::fromLatin1(b.field));
-    if (!f || !f->stored())
+    if (!f || !bindable(b, *f))
         throw Error(QStringLiteral("Campo não encontrado: %1.%2").arg(QLatin1String(table().name), QLatin1String(b.field)));
     return *f;
 }
@@ -297,8 +340,11 @@ QStringList Binder::problems() const
         if (!form_.findChild<QWidget*>(name) && !form_.findChild<QButtonGroup*>(name))
             list << QStringLiteral("control %1").arg(name);
         const db::FieldDef* f = table().field(QString::fromLatin1(b.field));
-        if (!f || !f->stored())
+        if (!f || !bindable(b, *f))
             list << QStringLiteral("field %1.%2").arg(QLatin1String(table().name), QLatin1String(b.field));
+        if (b.with.zeroUnlessChecked
+            && !form_.findChild<QAbstractButton*>(QLatin1String(b.with.zeroUnlessChecked)))
+            list << QStringLiteral("control %1").arg(QLatin1String(b.with.zeroUnlessChecked));
     }
     return list;
 }
@@ -386,6 +432,9 @@ void Binder::loadOne(const Binding& b, const db::RecordView& record) const
     case Rule::Money:
         setTextOf(c, formatavalor(record.asFloat(name)));
         break;
+    case Rule::Decimal:
+        setTextOf(c, record.isNull(name) ? text : decimalText(record.asFloat(name)));
+        break;
     }
 }
 
@@ -411,6 +460,13 @@ QVariant Binder::collectOne(const Binding& b) const
 {
     QObject* c = control(b);
     const db::FieldDef& f = field(b);
+    if (b.with.zeroUnlessChecked) {
+        auto* condition = form_.findChild<QAbstractButton*>(QLatin1String(b.with.zeroUnlessChecked));
+        if (!condition)
+            throw Error(QStringLiteral("Controle não encontrado: %1").arg(QLatin1String(b.with.zeroUnlessChecked)));
+        if (!condition->isChecked())
+            return db::valueFromText(QStringLiteral("0"), f);
+    }
     auto typed = [&] {
         QString t = textOf(c);
         if (t.isEmpty() && b.with.whenEmpty)
@@ -452,6 +508,8 @@ QVariant Binder::collectOne(const Binding& b) const
     case Rule::Number:
     case Rule::Money:
         return valortexto(typed());
+    case Rule::Decimal:
+        return decimalNumber(typed());
     }
     return {};
 }

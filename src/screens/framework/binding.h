@@ -33,6 +33,9 @@ enum class Rule {
     WholeNumber,   // edit or spin box: shows the field's text; saves "0" + text as a whole number
     Number,        // edit: shows the field's text; saves valortexto of the text
     Money,         // edit: formatavalor of the value; saves valortexto of the text
+    Decimal,       // edit: the number with "," before its decimals and no trailing
+                   // zeros (12,5; 0); saves the text read the same way, which
+                   // must be such a number ("12.5" or "1.234,5" stop the save)
     ListEntry,     // list filled by the screen: the last entry equal to the field's
                    // text ignoring case is chosen (none: no choice); saves the
                    // chosen entry's text, or the shown text when none is chosen
@@ -68,11 +71,14 @@ struct Options {
     bool upperCase = false;   // letters typed or pasted become capitals
     bool retypeMoney = false; // on leaving, the box is retyped with ajustavalor
     int maxLength = 0;        // typing limit; the field's width bounds it too
+    // A check box of the form: while it is unchecked the control is not
+    // read and its field is saved as 0.
+    const char* zeroUnlessChecked = nullptr;
 };
 
 struct Binding {
     const char* control; // object name in the form
-    const char* field;   // field of the store's table
+    const char* field;   // field of the store's table; a lookup only when load-only
     Rule rule;
     Options with = {};
 
@@ -150,7 +156,8 @@ void setTypingLimit(QLineEdit& edit, int limit);
 // The typing limit of an edit; 0 when it has none.
 int typingLimit(const QLineEdit& edit);
 
-// How a message names a box: the caption of its label, else its name.
+// How a message names a box: the caption of its label, else its accessible
+// name, else its object name.
 QString boxName(const QWidget& control);
 
 } // namespace zop::screens

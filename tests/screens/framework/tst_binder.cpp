@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -228,6 +229,11 @@ private slots:
 
         QTest::newRow("money") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Money << "1234,5" << "      1.234,50";
         QTest::newRow("money null") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Money << "<null>" << "          0,00";
+        QTest::newRow("decimal") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Decimal << "12,5" << "12,5";
+        QTest::newRow("decimal zero") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Decimal << "0" << "0";
+        QTest::newRow("decimal negative") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Decimal << "-0,25" << "-0,25";
+        QTest::newRow("decimal without exponent or points") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Decimal << "1e20" << "100000000000000000000";
+        QTest::newRow("decimal null") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Decimal << "<null>" << "";
 
         QTest::newRow("list entry, last equal ignoring case") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "Cheque" << "2:cheque";
         QTest::newRow("list entry exact") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "cartão" << "3:Cartão";
@@ -279,6 +285,11 @@ private slots:
         QTest::newRow("whole number from a spin box") << "spin" << "NFCE_Avanco_Impressora_ESC_POS" << Rule::WholeNumber << "42" << "42";
         QTest::newRow("money") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Money << "1.234,56" << "1234,56";
         QTest::newRow("money empty") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Money << "" << "0";
+        QTest::newRow("decimal with comma") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Decimal << "12,5" << "12,5";
+        QTest::newRow("decimal whole") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Decimal << " 7 " << "7";
+        QTest::newRow("decimal without whole digits") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Decimal << ",5" << "0,5";
+        QTest::newRow("decimal negative") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Decimal << "-3," << "-3";
+        QTest::newRow("decimal empty") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Decimal << "" << "0";
         QTest::newRow("list entry selected") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "0:Dinheiro" << "Dinheiro";
         QTest::newRow("list entry typed in other case") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "-1:cartão" << "Cartão";
         QTest::newRow("list entry typed over a selection") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "0:CHEQUE" << "cheque";
@@ -311,6 +322,11 @@ private slots:
         QTest::addColumn<QString>("badText");
         QTest::newRow("whole number") << Rule::WholeNumber << "NFCE_Avanco_Impressora_ESC_POS" << "12x";
         QTest::newRow("money") << Rule::Money << "Pix_PSPMatera_MediatorFee" << "1,2,3";
+        QTest::newRow("decimal with a point") << Rule::Decimal << "Pix_PSPMatera_MediatorFee" << "12.5";
+        QTest::newRow("decimal with thousands") << Rule::Decimal << "Pix_PSPMatera_MediatorFee" << "1.234,5";
+        QTest::newRow("decimal letters") << Rule::Decimal << "Pix_PSPMatera_MediatorFee" << "doze";
+        QTest::newRow("decimal exponent") << Rule::Decimal << "Pix_PSPMatera_MediatorFee" << "1e999";
+        QTest::newRow("decimal two commas") << Rule::Decimal << "Pix_PSPMatera_MediatorFee" << "1,2,3";
     }
 
     void badValueWritesNothing()
@@ -413,6 +429,53 @@ private slots:
         QCOMPARE(stored("CAMERA_qualidade"), QString("50"));
     }
 
+    // A box that only counts while its check box is checked: unchecked, the
+    // field is saved as 0 whatever the box holds, even a text that is no
+    // number; checked, the box is read and a bad text stops the save, named
+    // by the box's accessible name when it has no label.
+    void zeroUnlessChecked_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved"); // "<refused>": the save stops
+        QTest::newRow("unchecked, a number") << false << "12,5" << "0";
+        QTest::newRow("unchecked, no number") << false << "abc" << "0";
+        QTest::newRow("checked, a number") << true << "12,5" << "12,5";
+        QTest::newRow("checked, empty") << true << "" << "0";
+        QTest::newRow("checked, no number") << true << "abc" << "<refused>";
+    }
+
+    void zeroUnlessChecked()
+    {
+        QFETCH(bool, checked);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        store("Pix_PSPMatera_MediatorFee", "9");
+        Form form;
+        form.check->setChecked(checked);
+        form.edit->setText(typed);
+        form.edit->setAccessibleName("Margem padrão");
+        Binder binder(form.widget, *pathStore_,
+                      {{"edit", "Pix_PSPMatera_MediatorFee", Rule::Decimal, {.zeroUnlessChecked = "check"}}});
+        QCOMPARE(binder.problems(), QStringList());
+        if (saved == "<refused>") {
+            try {
+                saveInOrder({{{&binder}}});
+                QFAIL("a bad value was saved");
+            } catch (const Error& e) {
+                QVERIFY2(e.text().startsWith("Margem padrão: '" + typed + "'"), qPrintable(e.text()));
+            }
+            QCOMPARE(stored("Pix_PSPMatera_MediatorFee"), QString("9"));
+            return;
+        }
+        saveInOrder({{{&binder}}});
+        QCOMPARE(stored("Pix_PSPMatera_MediatorFee"), saved);
+        // The condition is a control of the form like any other.
+        Binder misspelt(form.widget, *pathStore_,
+                        {{"edit", "Pix_PSPMatera_MediatorFee", Rule::Decimal, {.zeroUnlessChecked = "chek"}}});
+        QCOMPARE(misspelt.problems(), QStringList{"control chek"});
+    }
+
     // A secret is masked and its text never appears in a message.
     void secretIsMaskedAndNeverShown()
     {
@@ -495,6 +558,26 @@ private slots:
                        {"combo", "desc_impressora_ta", Rule::Text}});
         QCOMPARE(binder.problems(),
                  QStringList({"control nocontrol", "field path.nofield", "field path.desc_impressora_ta"}));
+    }
+
+    // A lookup field is shown by a load-only binding, and never written.
+    void loadOnlyLookupShowsItsSource()
+    {
+        dm_->dbdados.run("insert into iescpos (descricao) values (?)", {"EPSON TM-T20"});
+        QSqlQuery code = dm_->dbdados.run("select max(codigo) from iescpos");
+        QVERIFY(code.next());
+        store("TA_Impressora_modelo", code.value(0).toString());
+        dm_->tblgaveta.close();
+        Form form;
+        Binder binder(form.widget, *pathStore_,
+                      {{"edit", "desc_impressora_ta", Rule::Text, {.direction = Direction::LoadOnly}}});
+        QCOMPARE(binder.problems(), QStringList());
+        binder.load();
+        QCOMPARE(form.edit->text(), QString("EPSON TM-T20"));
+        form.edit->setText("OUTRO");
+        saveInOrder({{{&binder}}});
+        QCOMPARE(stored("desc_impressora_ta"), QString("EPSON TM-T20"));
+        dm_->dbdados.run("delete from iescpos");
     }
 
     void buttonGroupIsARadioGroup()

@@ -107,6 +107,14 @@ void pointAt(const QString& server)
     cupsSetServer(server.toUtf8().constData());
 }
 
+QString closedAddress()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress(QHostAddress::LocalHost), 0))
+        qFatal("no free port");
+    return QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+}
+
 } // namespace cupsserver
 
 AppSocketPrinter::AppSocketPrinter() : server_(new QTcpServer(this))

@@ -34,6 +34,8 @@ QString setQueueDefault(const QString& name, const char* attribute, const QStrin
 // Points libcups of this thread (the only one that prints) at another
 // scheduler address, such as a closed loopback port; address() goes back.
 void pointAt(const QString& address);
+// "127.0.0.1:PORT" of a loopback port where nothing listens: CUPS "not running".
+QString closedAddress();
 
 } // namespace cupsserver
 

@@ -1,0 +1,118 @@
+#include "frmimpressoras.h"
+
+#include "ui_frmimpressoras.h"
+
+#include "common/errors.h"
+#include "common/guarded.h"
+#include "common/pickers.h"
+#include "common/printing/testprints.h"
+#include "common/uiservices.h"
+#include "data/dm.h"
+#include "frmmodelos.h"
+#include "printersbindings.h"
+#include "screens/framework/keys.h"
+#include "screens/framework/save.h"
+
+namespace zop::screens {
+
+namespace {
+
+// The model of a receipt printer as the model table holds it now; none for
+// code 0 or a model no longer in the table (the test then cuts the usual way).
+std::optional<ReceiptModel> receiptModel(qint64 code)
+{
+    if (code <= 0)
+        return std::nullopt;
+    auto& models = dm().tblgaveta;
+    models.close();
+    models.open();
+    if (!models.locate(QStringLiteral("codigo"), code))
+        return std::nullopt;
+    return ReceiptModel{models.fieldText(QStringLiteral("descricao")), models.fieldText(QStringLiteral("guilhotina"))};
+}
+
+} // namespace
+
+Tfrmimpressoras::Tfrmimpressoras(QWidget* parent)
+    : Screen(parent),
+      ui_(std::make_unique<Ui::Tfrmimpressoras>()),
+      path_(dm().tblpath),
+      settings_(*this, path_, printers::printerSettings)
+{
+    ui_->setupUi(this);
+    setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(sizeHint());
+
+    KeyRules keys;
+    keys.highlight = true;
+    keys.navigate = true;
+    keys.swallow = enterEscBothQuotes;
+    attachKeys(*this, printers::keyedBoxes, keys, ui_->btvolta);
+    setFocusOrder(*this, printers::keyedBoxes);
+
+    for (const printers::PrinterRow& row : printers::printerRows) {
+        onClick(findChild<QAbstractButton*>(QLatin1String(row.picker)), [this, &row] { choosePrinter(row); });
+        onClick(findChild<QAbstractButton*>(QLatin1String(row.test)), [this, &row] { testPrinter(row); });
+        if (row.modelPicker)
+            onClick(findChild<QAbstractButton*>(QLatin1String(row.modelPicker)), [this, &row] { chooseModel(row); });
+    }
+    onClick(ui_->btsalvar, [this] {
+        saveInOrder({{{&settings_}}});
+        accept();
+    });
+    onClick(ui_->btvolta, [this] { reject(); });
+}
+
+Tfrmimpressoras::~Tfrmimpressoras() = default;
+
+std::vector<const Binder*> Tfrmimpressoras::binders() const
+{
+    return {&settings_};
+}
+
+void Tfrmimpressoras::load()
+{
+    path_.reopen();
+    // The descriptions are looked up in the models as they are now.
+    dm().tblgaveta.close();
+    dm().tblgaveta.open();
+    settings_.load();
+    ui_->edtnfce->setFocus();
+}
+
+QLineEdit* Tfrmimpressoras::box(const char* name) const
+{
+    auto* edit = findChild<QLineEdit*>(QLatin1String(name));
+    if (!edit)
+        throw Error(QStringLiteral("Controle não encontrado: %1").arg(QLatin1String(name)));
+    return edit;
+}
+
+void Tfrmimpressoras::choosePrinter(const printers::PrinterRow& row)
+{
+    // Backing out of the picker gives "", which empties the box.
+    showText(*box(row.box), buscaimpressora());
+}
+
+void Tfrmimpressoras::chooseModel(const printers::PrinterRow& row)
+{
+    const ChosenModel chosen = buscamodelo(this);
+    if (chosen.codigo <= 0)
+        return;
+    showText(*box(row.modelCode), QString::number(chosen.codigo));
+    showText(*box(row.modelDescription), chosen.descricao);
+}
+
+void Tfrmimpressoras::testPrinter(const printers::PrinterRow& row)
+{
+    const QString printer = box(row.box)->text();
+    const PrintOutcome outcome =
+        row.print == printers::TestPrint::Page
+            ? printTestPage(printer, QString::fromUtf8(row.document))
+            : printReceiptTest(printer, receiptModel(wholeNumber(box(row.modelCode)->text())));
+    if (!outcome.accepted)
+        ui().beep();
+    ui().alerta(outcome.message, 0);
+}
+
+} // namespace zop::screens

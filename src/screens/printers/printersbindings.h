@@ -1,0 +1,38 @@
+#pragma once
+
+#include "screens/framework/binding.h"
+
+#include <QStringList>
+
+// The printers screen as tables: the box of each printer and model with its
+// field of `path`, what its buttons do, and the controls with key behaviours.
+namespace zop::screens::printers {
+
+// `path`, in the order the screen loads it.
+extern const Bindings printerSettings;
+
+// How the "Testar" button of a printer box tests it.
+enum class TestPrint {
+    Page,    // a text page, for the printers of the DANFE
+    Receipt, // an ESC/POS receipt sent raw, for the 80 mm printers
+};
+
+// One printer box with its "..." picker and its "Testar" button; the 80 mm
+// printers also name their model boxes and their model's "..." button.
+struct PrinterRow {
+    const char* box;
+    const char* picker;
+    const char* test;
+    TestPrint print;
+    const char* document; // what a test page says the printer is for; none for receipts
+    const char* modelCode = nullptr;
+    const char* modelDescription = nullptr;
+    const char* modelPicker = nullptr;
+};
+extern const std::vector<PrinterRow> printerRows;
+
+// All eight boxes: focus colour, navigation (Esc leaves), Enter, Esc and
+// both quotes swallowed; in this order the focus moves.
+extern const QStringList keyedBoxes;
+
+} // namespace zop::screens::printers
