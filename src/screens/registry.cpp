@@ -6,6 +6,7 @@
 #include "common/uiservices.h"
 #include "database/frmbd.h"
 #include "framework/screen.h"
+#include "general/frmetiquetadora.h"
 #include "terminal/frmconfigtef.h"
 #include "terminal/frmterminal.h"
 
@@ -49,7 +50,7 @@ const std::vector<ScreenEntry>& allScreens()
          nullptr},
         {"Tfrmetiquetadora",
          MenuButton{"btetiquetadora", "Configurações Gerais", true},
-         nullptr},
+         make<Tfrmetiquetadora>},
         {"Tfrmconfetq",
          std::nullopt,
          nullptr},
