@@ -8,6 +8,7 @@
 #include "framework/screen.h"
 #include "general/frmconfigcompras.h"
 #include "printers/frmimpressoras.h"
+#include "general/frmetiquetadora.h"
 #include "terminal/frmconfigtef.h"
 #include "terminal/frmterminal.h"
 
@@ -51,7 +52,7 @@ const std::vector<ScreenEntry>& allScreens()
          nullptr},
         {"Tfrmetiquetadora",
          MenuButton{"btetiquetadora", "Configurações Gerais", true},
-         nullptr},
+         make<Tfrmetiquetadora>},
         {"Tfrmconfetq",
          std::nullopt,
          nullptr},

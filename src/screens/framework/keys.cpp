@@ -122,6 +122,9 @@ private:
                 return true;
             }
         }
+        // Tab moves the focus; it never reaches the text, so no filter judges it.
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            return false;
         const QString text = e->text();
         if (text.isEmpty())
             return false;

@@ -249,6 +249,38 @@ private slots:
         QCOMPARE(f.a->text(), QString("12"));
     }
 
+    // Tab and Shift+Tab leave a filtered box as they leave any other.
+    void tabLeavesAFilteredBox_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("swallow");
+        QTest::newRow("digits") << int(CharFilter::Digits) << "";
+        QTest::newRow("decimal") << int(CharFilter::Decimal) << "";
+        QTest::newRow("decimal comma") << int(CharFilter::DecimalComma) << "";
+        QTest::newRow("digits, Enter and Esc swallowed") << int(CharFilter::Digits) << "\r\x1b";
+    }
+
+    void tabLeavesAFilteredBox()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, swallow);
+        Form f;
+        KeyRules rules;
+        rules.filter = CharFilter(filter);
+        rules.swallow = swallow;
+        attachKeys(f.widget, {"b"}, rules);
+        QVERIFY(f.show());
+        f.b->setFocus();
+        QTRY_VERIFY(f.b->hasFocus());
+        QTest::keyClick(f.b, Qt::Key_Tab);
+        QTRY_VERIFY(f.c->hasFocus());
+        f.b->setFocus();
+        QTRY_VERIFY(f.b->hasFocus());
+        QTest::keyClick(f.b, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(f.a->hasFocus());
+        QCOMPARE(f.b->text(), QString());
+    }
+
     void upperCaseAlsoForPastedAndLoadedText()
     {
         Form f;
