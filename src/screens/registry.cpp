@@ -6,6 +6,7 @@
 #include "common/uiservices.h"
 #include "database/frmbd.h"
 #include "framework/screen.h"
+#include "pix/frmconfigpix.h"
 #include "terminal/frmconfigtef.h"
 #include "terminal/frmterminal.h"
 
@@ -64,7 +65,7 @@ const std::vector<ScreenEntry>& allScreens()
          nullptr},
         {"Tfrmconfigpix",
          MenuButton{"btnpix", "PIX e Pin-Pad", false},
-         nullptr},
+         make<Tfrmconfigpix>},
     };
     return list;
 }
