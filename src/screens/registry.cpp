@@ -9,6 +9,7 @@
 #include "general/frmconfigcompras.h"
 #include "printers/frmimpressoras.h"
 #include "general/frmetiquetadora.h"
+#include "pix/frmconfigpix.h"
 #include "terminal/frmconfigtef.h"
 #include "terminal/frmterminal.h"
 
@@ -67,7 +68,7 @@ const std::vector<ScreenEntry>& allScreens()
          make<Tfrmimpressoras>},
         {"Tfrmconfigpix",
          MenuButton{"btnpix", "PIX e Pin-Pad", false},
-         nullptr},
+         make<Tfrmconfigpix>},
     };
     return list;
 }

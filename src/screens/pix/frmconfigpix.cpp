@@ -1,0 +1,157 @@
+#include "frmconfigpix.h"
+
+#include "ui_frmconfigpix.h"
+
+#include "common/errors.h"
+#include "common/guarded.h"
+#include "common/pickers.h"
+#include "common/uiservices.h"
+#include "data/dm.h"
+#include "keyhint.h"
+#include "pixbindings.h"
+#include "screens/framework/pages.h"
+#include "screens/framework/save.h"
+#include "secretreveal.h"
+#include "serialports.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace zop::screens {
+
+using namespace pix;
+
+namespace {
+
+template <class T>
+T* named(const QWidget& parent, const char* name)
+{
+    auto* w = parent.findChild<T*>(QLatin1String(name));
+    if (!w)
+        throw Error(QStringLiteral("Controle não encontrado: %1").arg(QLatin1String(name)));
+    return w;
+}
+
+} // namespace
+
+// An update of an empty `path` adds its record, so a save is never lost.
+Tfrmconfigpix::Tfrmconfigpix(QWidget* parent)
+    : Screen(parent),
+      ui_(std::make_unique<Ui::Tfrmconfigpix>()),
+      path_(dm().tblpath, dm().qrul, WhenNoRecord::Insert),
+      general_(*this, path_, generalPage),
+      pinPad_(*this, path_, pinPadPage)
+{
+    ui_->setupUi(this);
+    // Masked boxes show "*" whatever the style would draw.
+    setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+
+    pixPages_ = new PageSet(*ui_->pgconfigspix);
+    pixPages_->addPage(ui_->tabgeral, {&general_});
+    buildProviderPages();
+    // Itaú's first inner page loads its page again when it comes back into view.
+    auto* itauInner = new PageSet(*ui_->pgPSPItau);
+    itauInner->addPage(ui_->tsItauChave, pixPages_->bindersOf(ui_->tabitau));
+
+    // The PIX page shows its visible page afresh whenever it comes back.
+    outerPages_ = new PageSet(*ui_->pgintegracoes);
+    outerPages_->addPage(ui_->TabSheet25, {}, [this] { pixPages_->loadVisible(); });
+    outerPages_->addPage(ui_->TabSheet28, {&pinPad_});
+
+    for (const Binder* b : binders())
+        for (const Binding& binding : b->bindings())
+            if (binding.with.secret)
+                addRevealButton(*named<QLineEdit>(*this, binding.control));
+
+    onClick(ui_->btnsalvaconfigspix, [this] { saveVisiblePixPage(); });
+    onClick(ui_->btncancelaconfigspix, [this] { reject(); });
+    onClick(ui_->btnsalvapinpad, [this] { savePinPad(); });
+    onClick(ui_->btncancelapinpad, [this] { reject(); });
+    onClick(ui_->btndetectapinpad, [this] { detectPinPad(); });
+}
+
+Tfrmconfigpix::~Tfrmconfigpix() = default;
+
+void Tfrmconfigpix::buildProviderPages()
+{
+    for (const ProviderPage& provider : providerPages) {
+        auto* tab = named<QWidget>(*ui_->pgconfigspix, provider.tab);
+        auto* rowsPage = named<QWidget>(*ui_->pgconfigspix, provider.rows.name);
+        buildPage(provider.rows, rowsPage);
+        providers_.push_back(std::make_unique<Binder>(*this, path_, bindingsOf(provider.rows)));
+        pixPages_->addPage(tab, {providers_.back().get()});
+        connectFileButtons(provider.rows, *rowsPage);
+
+        QLineEdit* key = nullptr;
+        QComboBox* type = nullptr;
+        for (const FieldDecl& f : provider.rows.fields) {
+            if (qstrcmp(f.label, keyLabel) == 0)
+                key = named<QLineEdit>(*rowsPage, f.binding.control);
+            if (qstrcmp(f.binding.field, keyTypeField) == 0)
+                type = named<QComboBox>(*rowsPage, f.binding.control);
+        }
+        if (key && type)
+            attachKeyHint(*key, *type);
+    }
+}
+
+// Each "..." fills the box beside it with the chosen file's name; one that
+// chooses nothing is shown disabled, like the other buttons without action.
+void Tfrmconfigpix::connectFileButtons(const PageDecl& rows, const QWidget& page)
+{
+    for (const FieldDecl& f : rows.fields) {
+        if (!f.button)
+            continue;
+        auto* button = named<QToolButton>(page, f.button);
+        if (buttonsWithoutAction.contains(QLatin1String(f.button))) {
+            button->setEnabled(false);
+            continue;
+        }
+        auto* edit = named<QLineEdit>(page, f.binding.control);
+        onClick(button, [edit] { showText(*edit, buscaarquivo(edit->text())); });
+    }
+}
+
+std::vector<const Binder*> Tfrmconfigpix::binders() const
+{
+    std::vector<const Binder*> all{&general_};
+    for (const auto& b : providers_)
+        all.push_back(b.get());
+    all.push_back(&pinPad_);
+    return all;
+}
+
+void Tfrmconfigpix::load()
+{
+    outerPages_->loadVisible();
+}
+
+// The visible page alone is written; then `path` is read afresh, so the
+// next page shown holds what was just stored.
+void Tfrmconfigpix::saveVisiblePixPage()
+{
+    pixPages_->saveVisible();
+    path_.reopen();
+}
+
+void Tfrmconfigpix::savePinPad()
+{
+    saveInOrder({{{&pinPad_}}});
+    path_.reopen();
+}
+
+void Tfrmconfigpix::detectPinPad()
+{
+    const QList<SerialPort> ports = availableSerialPorts();
+    if (ports.isEmpty()) {
+        ui().beep();
+        ui().alerta(QStringLiteral("Nenhuma porta serial foi encontrada neste computador !"), 0);
+        return;
+    }
+    PortChooser chooser(ports, this);
+    if (ui().execModal(chooser) == QDialog::Accepted && !chooser.chosen().isEmpty())
+        showText(*ui_->edt_porta_pinpad, chooser.chosen());
+}
+
+} // namespace zop::screens
