@@ -6,6 +6,8 @@
 #include "common/uiservices.h"
 #include "database/frmbd.h"
 #include "framework/screen.h"
+#include "general/frmconfetq.h"
+#include "general/frmedtitemetq.h"
 #include "terminal/frmconfigtef.h"
 #include "terminal/frmterminal.h"
 
@@ -52,10 +54,10 @@ const std::vector<ScreenEntry>& allScreens()
          nullptr},
         {"Tfrmconfetq",
          std::nullopt,
-         nullptr},
+         make<Tfrmconfetq>},
         {"Tfrmedtitemetq",
          std::nullopt,
-         nullptr},
+         make<Tfrmedtitemetq>},
         {"Tfrmconfigcompras",
          std::nullopt,
          nullptr},
