@@ -1,9 +1,13 @@
 // Drawing the preview of a label layout of 50 mixed elements into an image:
-// from the stored elements (placing them and making their symbols) and again
-// from a preview already made. Prints the median, minimum and maximum of
-// several runs, in milliseconds.
+// from the stored elements (placing them and making their symbols), again
+// from a preview already made, and as the layouts screen refreshes it: the
+// elements read again from etiq1 of a folder database, then drawn. Prints the
+// median, minimum and maximum of several runs, in milliseconds.
 //   bench_labelpreview [runs]
 #include "common/labelpreview/labelpreview.h"
+#include "screens/general/labelfeed.h"
+#include "support/scriptedui.h"
+#include "support/testdb.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,6 +45,27 @@ QList<LabelElement> fiftyElements()
         elements << LabelElement{.operacao = LinhaDeTracado, .Horizontal = 0, .Vertical = 10 + i * 10,
                                  .EspessuraHorizontal = 1, .Altura = 0, .Largura = 100};
     return elements;
+}
+
+// The layout and its elements stored as the element editor stores them.
+void store(zop::Tdm& dm, const QList<LabelElement>& elements)
+{
+    dm.dbdadosbd.run(QStringLiteral("insert into etiquetas (descricao, ETQ_Unidade, ETQ_DPI, ETQ_Largura, ETQ_Altura) "
+                                    "values ('BENCH', ?, ?, ?, ?)"),
+                     {layout.ETQ_Unidade, layout.ETQ_DPI, layout.ETQ_Largura, layout.ETQ_Altura});
+    QSqlQuery last = dm.dbdadosbd.run(QStringLiteral("select max(codigo) from etiquetas"));
+    last.next();
+    const QVariant numero = last.value(0);
+    for (const LabelElement& e : elements)
+        dm.dbdadosbd.run(
+            QStringLiteral("insert into etiq1 (numero, operacao, Orientacao, Horizontal, Vertical, fonte, "
+                           "MultiplicadorH, MultiplicadorV, ImprimirReverso, TipoBarras, LarguraBarraFina, "
+                           "AlturaCodBarras, ExibeCodigo, EspessuraVertical, EspessuraHorizontal, Altura, Largura, "
+                           "LarguraModulo, ErrorLevel, dado_fonte, dado_literal) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+            {numero, e.operacao, e.Orientacao, e.Horizontal, e.Vertical, e.fonte, e.MultiplicadorH, e.MultiplicadorV,
+             e.ImprimirReverso, e.TipoBarras, e.LarguraBarraFina, e.AlturaCodBarras, e.ExibeCodigo,
+             e.EspessuraVertical, e.EspessuraHorizontal, e.Altura, e.Largura, e.LarguraModulo, e.ErrorLevel, e.texto});
 }
 
 void drawInto(QImage& image, const LabelPreview& preview)
@@ -89,5 +114,18 @@ int main(int argc, char** argv)
     report("50 elements, from stored elements", time(runs, [&] { drawInto(image, LabelPreview(layout, elements)); }));
     const LabelPreview made(layout, elements);
     report("50 elements, preview already made", time(runs, [&] { drawInto(image, made); }));
+
+    zop::test::ScriptedUi ui;
+    zop::test::TestTerminal terminal;
+    terminal.connectFresh(zop::test::Engine::Sqlite);
+    auto& dm = terminal.dm();
+    store(dm, elements);
+    dm.tbletiquetas.open();
+    dm.tbletiq1.open();
+    report("50 elements, read again from etiq1", time(runs, [&] {
+               dm.tbletiq1.refresh();
+               drawInto(image, LabelPreview(zop::screens::labels::previewLayout(dm.tbletiquetas),
+                                            zop::screens::labels::previewElements(dm.tbletiq1)));
+           }));
     return 0;
 }

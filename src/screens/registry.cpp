@@ -10,6 +10,8 @@
 #include "printers/frmimpressoras.h"
 #include "general/frmetiquetadora.h"
 #include "pix/frmconfigpix.h"
+#include "general/frmconfetq.h"
+#include "general/frmedtitemetq.h"
 #include "terminal/frmconfigtef.h"
 #include "terminal/frmterminal.h"
 
@@ -56,10 +58,10 @@ const std::vector<ScreenEntry>& allScreens()
          make<Tfrmetiquetadora>},
         {"Tfrmconfetq",
          std::nullopt,
-         nullptr},
+         make<Tfrmconfetq>},
         {"Tfrmedtitemetq",
          std::nullopt,
-         nullptr},
+         make<Tfrmedtitemetq>},
         {"Tfrmconfigcompras",
          std::nullopt,
          make<Tfrmconfigcompras>},

@@ -17,9 +17,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTextEdit>
-#include <QRegularExpression>
 #include <QValidator>
 #include <cmath>
 #include <limits>
@@ -30,8 +30,9 @@ namespace {
 
 int positionOf(QObject* o)
 {
+    // A list that takes typed text has chosen nothing while its text is no entry.
     if (auto* c = qobject_cast<QComboBox*>(o))
-        return c->currentIndex();
+        return c->isEditable() ? chosenEntry(*c) : c->currentIndex();
     const auto buttons = radioButtons(o);
     for (int i = 0; i < buttons.size(); ++i)
         if (buttons[i]->isChecked())
@@ -113,6 +114,13 @@ std::optional<qint64> numberIn(const QString& text)
 qint64 withFloor(qint64 n, const Options& o)
 {
     return o.floor && n < o.floor->below ? o.floor->becomes : n;
+}
+
+// Digits that do not fit a whole number are a number out of range, not text.
+bool onlyDigits(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\s*-?[0-9]+\\s*$"));
+    return digits.match(text).hasMatch();
 }
 
 // Integer fields hold 32 bits on both engines.
@@ -219,6 +227,13 @@ int chosenEntry(const QComboBox& list)
         if (list.itemText(i).toUpper() == shown.toUpper())
             return i;
     return -1;
+}
+
+std::optional<qint64> entryCode(const QString& entry)
+{
+    bool ok = false;
+    const qint64 code = entry.section(QLatin1Char(' '), 0, 0).toLongLong(&ok);
+    return ok ? std::optional(code) : std::nullopt;
 }
 
 void chooseEntry(QComboBox& list, const QString& text)
@@ -377,14 +392,19 @@ void Binder::prepare() const
 
 void Binder::load() const
 {
-    const db::RecordView& record = store_.record();
+    load(store_.record());
     QStringList shown;
     for (const Binding& b : bindings_)
-        if (b.loads()) {
-            loadOne(b, record);
+        if (b.loads())
             shown << QLatin1String(field(b).name);
-        }
     store_.noteLoaded(shown);
+}
+
+void Binder::load(const db::RecordView& record) const
+{
+    for (const Binding& b : bindings_)
+        if (b.loads())
+            loadOne(b, record);
 }
 
 void Binder::loadOne(const Binding& b, const db::RecordView& record) const
@@ -429,6 +449,16 @@ void Binder::loadOne(const Binding& b, const db::RecordView& record) const
     case Rule::ListEntry:
         chooseEntry(*list(c), text);
         break;
+    case Rule::CodedEntry: {
+        QComboBox* l = list(c);
+        const auto code = numberIn(text);
+        int found = -1;
+        for (int i = 0; code && i < l->count() && found < 0; ++i)
+            if (entryCode(l->itemText(i)) == code)
+                found = i;
+        l->setCurrentIndex(found);
+        break;
+    }
     case Rule::Money:
         setTextOf(c, formatavalor(record.asFloat(name)));
         break;
@@ -492,9 +522,19 @@ QVariant Binder::collectOne(const Binding& b) const
         const int chosen = chosenEntry(*l);
         return db::valueFromText(chosen >= 0 ? l->itemText(chosen) : typed(), f);
     }
+    case Rule::CodedEntry: {
+        const QComboBox* l = list(c);
+        const int chosen = chosenEntry(*l);
+        const auto code = chosen >= 0 ? entryCode(l->itemText(chosen)) : std::nullopt;
+        return db::valueFromText(QString::number(code.value_or(0)), f);
+    }
     case Rule::WholeNumber: {
         const QString t = typed();
         auto n = numberIn(t);
+        if (!n && onlyDigits(t)) {
+            const Range r = rangeFor(b, f);
+            throw Error(QStringLiteral("%1 está fora do intervalo de %2 a %3").arg(t.trimmed()).arg(r.min).arg(r.max));
+        }
         if (!n && b.with.whenNotNumber)
             n = b.with.whenNotNumber;
         if (!n)

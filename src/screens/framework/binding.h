@@ -39,6 +39,10 @@ enum class Rule {
     ListEntry,     // list filled by the screen: the last entry equal to the field's
                    // text ignoring case is chosen (none: no choice); saves the
                    // chosen entry's text, or the shown text when none is chosen
+    CodedEntry,    // list filled by the screen with entries that begin with a code
+                   // and a blank ("007 PRECO"): the entry whose code equals the
+                   // field is chosen (none: no choice); saves the chosen entry's
+                   // code, 0 when none is chosen
 };
 
 enum class Direction { Both, LoadOnly, SaveOnly };
@@ -109,6 +113,8 @@ public:
     // capitals, range, retyping). Run once the form's controls exist.
     void prepare() const;
     void load() const;
+    // Loads the controls from another record, such as a new record's defaults.
+    void load(const db::RecordView& record) const;
     // Converts every control first: a bad value throws, naming the box,
     // before anything is written.
     std::vector<PendingValue> collect() const;
@@ -138,6 +144,9 @@ qint64 wholeNumber(const QString& text);
 // shown text is its text; otherwise the last entry equal to the shown text
 // ignoring case; -1 when none.
 int chosenEntry(const QComboBox& list);
+// The code in front of an entry of a coded list ("007 PRECO" is 7); none
+// when the entry does not begin with one.
+std::optional<qint64> entryCode(const QString& entry);
 // Selects the last entry equal to the text ignoring case; none when no entry is.
 void chooseEntry(QComboBox& list, const QString& text);
 

@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/guarded.h"
+#include "binding.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -48,6 +49,7 @@ public:
             keepCapitals();
         rules_.upperCase |= more.upperCase;
         rules_.functionKeys.insert(rules_.functionKeys.end(), more.functionKeys.begin(), more.functionKeys.end());
+        rules_.onEnter.insert(rules_.onEnter.end(), more.onEnter.begin(), more.onEnter.end());
         rules_.onLeave.insert(rules_.onLeave.end(), more.onLeave.begin(), more.onLeave.end());
         if (leave)
             leave_ = leave;
@@ -60,6 +62,8 @@ public:
         case QEvent::FocusIn:
             if (rules_.highlight)
                 paint(w, QPalette().color(QPalette::Base));
+            for (const auto& action : rules_.onEnter)
+                guarded(action);
             break;
         case QEvent::FocusOut:
             if (rules_.highlight)
@@ -202,9 +206,16 @@ void setFocusOrder(QWidget& form, const QStringList& controls)
         auto* w = form.findChild<QWidget*>(name);
         if (!w)
             throw Error(QStringLiteral("Controle não encontrado: %1").arg(name));
-        if (previous)
-            QWidget::setTabOrder(previous, w);
-        previous = w;
+        // A radio group takes the focus through its buttons.
+        QList<QWidget*> stops{w};
+        if (w->focusPolicy() == Qt::NoFocus)
+            if (const auto buttons = radioButtons(w); !buttons.isEmpty())
+                stops = QList<QWidget*>(buttons.begin(), buttons.end());
+        for (QWidget* stop : stops) {
+            if (previous)
+                QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
     }
 }
 

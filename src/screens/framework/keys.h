@@ -28,6 +28,8 @@ struct KeyRules {
     bool upperCase = false; // letters typed or pasted become capitals
     // A key that runs an action without moving the focus (e.g. F3).
     std::vector<std::pair<int, std::function<void()>>> functionKeys;
+    // Run when the control gets the focus, after its focus colour is set.
+    std::vector<std::function<void()>> onEnter;
     // Run when the control loses the focus, after its idle colour is back.
     std::vector<std::function<void()>> onLeave;
 };
@@ -42,7 +44,8 @@ void attachKeys(QWidget& control, const KeyRules& rules, QAbstractButton* leaveB
 void attachKeys(QWidget& form, const QStringList& controls, const KeyRules& rules,
                 QAbstractButton* leaveButton = nullptr);
 
-// Tab order from the documented list; controls not listed keep theirs after it.
+// Tab order from the documented list; controls not listed keep theirs after
+// it. A radio group listed stands for its buttons.
 void setFocusOrder(QWidget& form, const QStringList& controls);
 // The next or previous control that takes the focus, as Tab would move.
 void moveFocus(QWidget* from, bool forward);

@@ -145,7 +145,10 @@ db::Database* DatasetBackedStore::database() const
 
 void DatasetStore::write(const std::vector<PendingValue>& values)
 {
-    dataset_.edit();
+    if (appending_)
+        dataset_.append();
+    else
+        dataset_.edit();
     try {
         for (const PendingValue& p : values)
             dataset_.setValue(p.field, p.value);

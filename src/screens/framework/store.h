@@ -74,11 +74,23 @@ private:
 };
 
 // A dataset's current record, written by edit, set fields, post. An empty
-// table gets its first record.
+// table gets its first record. Switched to appending, a write adds a new
+// record instead, which then becomes the current one.
 class DatasetStore : public DatasetBackedStore {
 public:
     using DatasetBackedStore::DatasetBackedStore;
     void write(const std::vector<PendingValue>& values) override;
+    // A record being added is nobody else's yet.
+    QStringList changedSinceLoad(const QStringList& fields) const override
+    {
+        return appending_ ? QStringList() : DatasetBackedStore::changedSinceLoad(fields);
+    }
+
+    void setAppending(bool appending) { appending_ = appending; }
+    bool appending() const { return appending_; }
+
+private:
+    bool appending_ = false;
 };
 
 // What an update statement that changes no record does.

@@ -1,6 +1,7 @@
 // The binder loads and saves controls by a table, one rule per binding; the
 // record is a real `path` of a local database in a temporary folder.
 #include "common/errors.h"
+#include "data/memoryrecord.h"
 #include "data/dm.h"
 #include "support/scriptedui.h"
 #include "screens/framework/binding.h"
@@ -62,6 +63,7 @@ struct Form {
     QCheckBox* check = new QCheckBox(&widget);
     QComboBox* combo = new QComboBox(&widget);
     QComboBox* editableCombo = new QComboBox(&widget);
+    QComboBox* codedCombo = new QComboBox(&widget);
     QGroupBox* radios = new QGroupBox(&widget);
     QSpinBox* spin = new QSpinBox(&widget);
     QPlainTextEdit* memo = new QPlainTextEdit(&widget);
@@ -76,6 +78,8 @@ struct Form {
         editableCombo->setEditable(true);
         editableCombo->setInsertPolicy(QComboBox::NoInsert);
         editableCombo->addItems({"Dinheiro", "CHEQUE", "cheque", "Cartão"});
+        codedCombo->setObjectName("codedCombo");
+        codedCombo->addItems({"007 PRECO", "1234 PESO", "012 NOME", "sem codigo"});
         radios->setObjectName("radios");
         for (int i = 0; i < 3; ++i)
             new QRadioButton(QString::number(i), radios);
@@ -239,6 +243,12 @@ private slots:
         QTest::newRow("list entry exact") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "cartão" << "3:Cartão";
         QTest::newRow("list entry without match") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "PIX" << "-1:";
         QTest::newRow("list entry null") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "<null>" << "-1:";
+
+        QTest::newRow("coded entry by its code") << "codedCombo" << "TA_formaoperacao" << Rule::CodedEntry << "7" << "0:007 PRECO";
+        QTest::newRow("coded entry of four digits") << "codedCombo" << "TA_formaoperacao" << Rule::CodedEntry << "1234" << "1:1234 PESO";
+        QTest::newRow("coded entry not listed") << "codedCombo" << "TA_formaoperacao" << Rule::CodedEntry << "123" << "-1:";
+        QTest::newRow("coded entry null") << "codedCombo" << "TA_formaoperacao" << Rule::CodedEntry << "<null>" << "-1:";
+        QTest::newRow("coded entry zero matches no entry") << "codedCombo" << "TA_formaoperacao" << Rule::CodedEntry << "0" << "-1:";
     }
 
     void load()
@@ -294,6 +304,16 @@ private slots:
         QTest::newRow("list entry typed in other case") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "-1:cartão" << "Cartão";
         QTest::newRow("list entry typed over a selection") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "0:CHEQUE" << "cheque";
         QTest::newRow("list entry typed, no entry") << "editableCombo" << "TA_formatroco" << Rule::ListEntry << "-1:Vale" << "Vale";
+
+        // A list that takes typed text has chosen nothing while its text is no entry.
+        QTest::newRow("position typed, no entry") << "editableCombo" << "TA_formaoperacao" << Rule::Position << "1:Vale" << "-1";
+        QTest::newRow("position typed, an entry") << "editableCombo" << "TA_formaoperacao" << Rule::Position << "0:cartão" << "3";
+        QTest::newRow("position chosen") << "editableCombo" << "TA_formaoperacao" << Rule::Position << "1:CHEQUE" << "1";
+
+        QTest::newRow("coded entry saves its code") << "codedCombo" << "TA_formaoperacao" << Rule::CodedEntry << "0:007 PRECO" << "7";
+        QTest::newRow("coded entry of four digits saves them all") << "codedCombo" << "TA_formaoperacao" << Rule::CodedEntry << "1:1234 PESO" << "1234";
+        QTest::newRow("coded entry none saves 0") << "codedCombo" << "TA_formaoperacao" << Rule::CodedEntry << "-1:" << "0";
+        QTest::newRow("entry without a code saves 0") << "codedCombo" << "TA_formaoperacao" << Rule::CodedEntry << "3:sem codigo" << "0";
     }
 
     void save()
@@ -415,6 +435,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::newRow("declared range") << "range" << "1000";
         QTest::newRow("integer field") << "" << "99999999999";
+        // Too many digits for any whole number: out of range, not replaced by the fallback.
+        QTest::newRow("beyond any whole number") << "" << "123456789012345678901234567890";
+        QTest::newRow("beyond any whole number, with a fallback") << "dfe" << "123456789012345678901234567890";
     }
 
     void outOfRangeStopsTheSave()
@@ -425,7 +448,12 @@ private slots:
         Form form;
         form.edit->setText(typed);
         Binder binder(form.widget, *pathStore_, {{"edit", "CAMERA_qualidade", Rule::WholeNumber, optionsNamed(options)}});
-        QVERIFY_THROWS_EXCEPTION(Error, saveInOrder({{{&binder}}}));
+        try {
+            saveInOrder({{{&binder}}});
+            QFAIL("a number out of range was saved");
+        } catch (const Error& e) {
+            QVERIFY2(e.text().contains("fora do intervalo"), qPrintable(e.text()));
+        }
         QCOMPARE(stored("CAMERA_qualidade"), QString("50"));
     }
 
@@ -474,6 +502,25 @@ private slots:
         Binder misspelt(form.widget, *pathStore_,
                         {{"edit", "Pix_PSPMatera_MediatorFee", Rule::Decimal, {.zeroUnlessChecked = "chek"}}});
         QCOMPARE(misspelt.problems(), QStringList{"control chek"});
+    }
+
+    // A new record's defaults load through the same table, from a record of their own.
+    void loadsFromAnotherRecord()
+    {
+        store("idpdv1", "GRAVADO");
+        store("TA_formaoperacao", "0");
+        db::MemoryRecord defaults(path().table());
+        defaults.setValue("idpdv1", "PADRAO");
+        defaults.setValue("TA_formaoperacao", 2);
+        Form form;
+        Binder binder(form.widget, *pathStore_,
+                      {{"edit", "idpdv1", Rule::Text}, {"combo", "TA_formaoperacao", Rule::Position}});
+        binder.load(defaults);
+        QCOMPARE(form.state("edit"), QString("PADRAO"));
+        QCOMPARE(form.state("combo"), QString("2:dois"));
+        binder.load();
+        QCOMPARE(form.state("edit"), QString("GRAVADO"));
+        QCOMPARE(form.state("combo"), QString("0:zero"));
     }
 
     // A secret is masked and its text never appears in a message.

@@ -5,8 +5,10 @@
 #include "screens/framework/keys.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -314,6 +316,50 @@ private slots:
         // A failing action reaches the error window; the form stays usable.
         QTest::keyClick(f.a, Qt::Key_F4);
         QCOMPARE(ui_.errors.value(0), QString("falhou"));
+    }
+
+    void enteringAndLeavingRunTheirActions()
+    {
+        Form f;
+        QStringList seen;
+        KeyRules rules;
+        rules.highlight = true;
+        rules.onEnter.push_back([&] { seen << "entra:" + f.a->palette().color(QPalette::Base).name(); });
+        rules.onLeave.push_back([&] { seen << "sai"; });
+        attachKeys(f.widget, {"a"}, rules, f.leave);
+        KeyRules more;
+        more.onEnter.push_back([&] { seen << "mais"; });
+        attachKeys(f.widget, {"a"}, more);
+        QVERIFY(f.show());
+        f.b->setFocus();
+        QTRY_VERIFY(f.b->hasFocus());
+        seen.clear(); // the window may have put the focus in a first
+        f.a->setFocus();
+        QTRY_VERIFY(f.a->hasFocus());
+        // The focus colour is already there when the action runs.
+        QCOMPARE(seen, (QStringList{"entra:" + QPalette().color(QPalette::Base).name(), "mais"}));
+        f.c->setFocus();
+        QTRY_VERIFY(f.c->hasFocus());
+        QCOMPARE(seen.last(), QString("sai"));
+    }
+
+    void radioGroupInTheFocusOrderStandsForItsButtons()
+    {
+        Form f;
+        auto* group = new QGroupBox("Unidade", &f.widget);
+        group->setObjectName("rgunidade");
+        auto* layout = new QVBoxLayout(group);
+        QList<QRadioButton*> buttons;
+        for (const char* name : {"mm", "pol"}) {
+            buttons << new QRadioButton(name, group);
+            buttons.last()->setObjectName(name);
+            layout->addWidget(buttons.last());
+        }
+        f.widget.layout()->addWidget(group);
+        setFocusOrder(f.widget, {"d", "rgunidade", "a"});
+        QCOMPARE(f.d->nextInFocusChain(), buttons[0]);
+        QCOMPARE(buttons[0]->nextInFocusChain(), buttons[1]);
+        QCOMPARE(buttons[1]->nextInFocusChain(), static_cast<QWidget*>(f.a));
     }
 
     void focusOrderFromAList()

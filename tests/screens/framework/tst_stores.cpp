@@ -197,6 +197,38 @@ private slots:
         QCOMPARE(shop.confignf().value("obs1").toString(), QString("DE NOVO"));
     }
 
+    void appendingStoreAddsARecordEachWrite_data() { addEngineRows(); }
+
+    // Switched to appending, each write adds a record that becomes the
+    // current one; switched back, the next write changes that record.
+    void appendingStoreAddsARecordEachWrite()
+    {
+        QFETCH(Engine, engine);
+        Shop shop(engine);
+        shop.systemSql("insert into etiquetas (descricao) values ('GONDOLA')");
+        auto& layouts = shop.dm().tbletiquetas;
+        Form form;
+        DatasetStore store(layouts);
+        Binder binder(form.widget, store, {{"descricao", "descricao", Rule::Text}});
+        store.reopen();
+        store.setAppending(true);
+        form.edit("descricao")->setText("PRATELEIRA");
+        saveInOrder({{{&binder}}});
+        const QString added = layouts.fieldText("codigo");
+        QVERIFY(!added.isEmpty());
+        form.edit("descricao")->setText("BALCAO");
+        saveInOrder({{{&binder}}});
+        QVERIFY(layouts.fieldText("codigo") != added);
+        store.setAppending(false);
+        form.edit("descricao")->setText("BALCAO 2");
+        saveInOrder({{{&binder}}});
+        QSqlQuery q = shop.dm().dbdadosbd.run("select descricao from etiquetas order by codigo");
+        QStringList stored;
+        while (q.next())
+            stored << q.value(0).toString();
+        QCOMPARE(stored, (QStringList{"GONDOLA", "PRATELEIRA", "BALCAO 2"}));
+    }
+
     // A record kept in a file changes only once the file took it.
     void memoryStoreKeepsTheRecordWhenTheFileRefuses()
     {

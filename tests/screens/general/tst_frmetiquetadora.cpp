@@ -238,9 +238,6 @@ private slots:
             QTest::newRow(n + "DFE interval empty") << e << "edtvarreduradfe" << "" << "REZA_DFE_Intervalo" << 60;
             QTest::newRow(n + "DFE interval 15") << e << "edtvarreduradfe" << "15" << "REZA_DFE_Intervalo" << 15;
             QTest::newRow(n + "DFE interval 0") << e << "edtvarreduradfe" << "0" << "REZA_DFE_Intervalo" << 0;
-            // Twenty digits are no whole number.
-            QTest::newRow(n + "DFE interval too long a number")
-                << e << "edtvarreduradfe" << "99999999999999999999" << "REZA_DFE_Intervalo" << 60;
             QTest::newRow(n + "reading interval empty") << e << "edtintervalo" << "" << "Balanca_Checkout_intervalo" << 0;
             QTest::newRow(n + "reading interval 500") << e << "edtintervalo" << "500" << "Balanca_Checkout_intervalo" << 500;
         }
@@ -265,6 +262,25 @@ private slots:
         saveAndClose(shop, form);
         QCOMPARE(shop.pathValue(field).toInt(), saved);
         QVERIFY(!shop.pathValue(field).isNull());
+    }
+
+    // A whole number past what the field holds is not taken for "no number":
+    // the save stops and names the box.
+    void tooLargeADfeIntervalStopsTheSave()
+    {
+        Shop shop(Engine::Sqlite);
+        addShopRecords(shop);
+        shop.terminal.setPath({{"REZA_DFE_Intervalo", "7"}});
+        Tfrmetiquetadora form;
+        form.show();
+        QLineEdit* e = edit(form, "edtvarreduradfe");
+        e->clear();
+        QTest::keyClicks(e, "99999999999999999999");
+        click(form, "btsalvar");
+        QCOMPARE(shop.ui.errors.size(), 1);
+        QVERIFY2(shop.ui.errors[0].startsWith("Intervalo (Min)"), qPrintable(shop.ui.errors[0]));
+        QVERIFY(form.isVisible());
+        QCOMPARE(shop.pathValue("REZA_DFE_Intervalo").toInt(), 7);
     }
 
     // A reading interval that is no number stops the save, naming the box.
