@@ -40,7 +40,8 @@ enum class Rule {
 
 enum class Direction { Both, LoadOnly, SaveOnly };
 
-// Numbers below `below` become `becomes`, when loaded and when saved.
+// Numbers below `below` become `becomes`, when loaded and when saved; for
+// a list or radio group, positions (a stored "-1" can open on the first item).
 struct Floor {
     qint64 below;
     qint64 becomes;
@@ -68,6 +69,9 @@ struct Options {
     bool upperCase = false;   // letters typed or pasted become capitals
     bool retypeMoney = false; // on leaving, the box is retyped with ajustavalor
     int maxLength = 0;        // typing limit; the field's width bounds it too
+    // A number saved rounded to this many decimals (ABNT), as valorsql
+    // writes it into a statement (5); -1 saves it as read.
+    int decimals = -1;
 };
 
 struct Binding {
