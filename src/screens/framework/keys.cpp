@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QWidget>
 
 namespace zop::screens {
@@ -122,6 +123,9 @@ private:
                 return true;
             }
         }
+        // Tab moves between controls before any character rule sees it.
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            return false;
         const QString text = e->text();
         if (text.isEmpty())
             return false;
@@ -199,9 +203,18 @@ void setFocusOrder(QWidget& form, const QStringList& controls)
         auto* w = form.findChild<QWidget*>(name);
         if (!w)
             throw Error(QStringLiteral("Controle não encontrado: %1").arg(name));
-        if (previous)
-            QWidget::setTabOrder(previous, w);
-        previous = w;
+        // A radio group takes the focus through its buttons, which take its place.
+        QList<QWidget*> stops{w};
+        if (!(w->focusPolicy() & Qt::TabFocus)) {
+            const auto buttons = w->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+            if (!buttons.isEmpty())
+                stops = QList<QWidget*>(buttons.begin(), buttons.end());
+        }
+        for (QWidget* stop : stops) {
+            if (previous)
+                QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
     }
 }
 

@@ -5,8 +5,10 @@
 #include "screens/framework/keys.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -173,6 +175,37 @@ private slots:
         QCOMPARE(f.a->text(), shown);
     }
 
+    // Tab moves on from a filtered box as from any other: it is no typed character.
+    void tabLeavesAFilteredBox_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("swallow");
+        QTest::newRow("digits") << int(CharFilter::Digits) << QString();
+        QTest::newRow("decimal") << int(CharFilter::Decimal) << QString();
+        QTest::newRow("decimal comma") << int(CharFilter::DecimalComma) << QString();
+        QTest::newRow("quotes") << int(CharFilter::None) << enterEscQuote;
+    }
+
+    void tabLeavesAFilteredBox()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, swallow);
+        Form f;
+        KeyRules rules;
+        rules.filter = CharFilter(filter);
+        rules.swallow = swallow;
+        attachKeys(f.widget, {"a", "b"}, rules);
+        QVERIFY(f.show());
+        f.a->setFocus();
+        QTRY_VERIFY(f.a->hasFocus());
+        QTest::keyClicks(f.a, "12");
+        QTest::keyClick(f.a, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), f.b);
+        QTest::keyClick(f.b, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), f.a);
+        QCOMPARE(f.a->text(), QString("12"));
+    }
+
     // Rules attached one after another add up, whatever their order: the
     // navigation keys survive a digit filter attached later, and the reverse.
     void rulesComposeInAnyOrder_data()
@@ -307,6 +340,36 @@ private slots:
         // Up goes back along it.
         QTest::keyClick(f.c, Qt::Key_Up);
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), QString("a"));
+    }
+
+    // A radio group in the list puts its buttons at its place.
+    void radioGroupTakesItsPlaceInTheFocusOrder()
+    {
+        QWidget form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* group = new QGroupBox("grupo", &form);
+        group->setObjectName("grupo");
+        auto* groupLayout = new QVBoxLayout(group);
+        for (const char* name : {"r0", "r1"}) {
+            auto* r = new QRadioButton(name, group);
+            r->setObjectName(name);
+            groupLayout->addWidget(r);
+        }
+        layout->addWidget(group);
+        for (const char* name : {"x", "y"}) {
+            auto* e = new QLineEdit(&form);
+            e->setObjectName(name);
+            layout->addWidget(e);
+        }
+        setFocusOrder(form, {"x", "grupo", "y"});
+        QStringList chain;
+        QWidget* w = form.findChild<QWidget*>("x");
+        while (chain.size() < 4) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                chain << w->objectName();
+            w = w->nextInFocusChain();
+        }
+        QCOMPARE(chain, QStringList({"x", "r0", "r1", "y"}));
     }
 
     void unknownControlsAreRefused()
