@@ -2,12 +2,12 @@
 
 #include "ui_frmconfignfce.h"
 
-#include "nfcebindings.h"
+#include "nfebindings.h"
 
 namespace zop::screens {
 
 Tfrmconfignfce::Tfrmconfignfce(QWidget* parent)
-    : NfeSettingsScreen(parent, fiscal::nfce::tables), ui_(std::make_unique<Ui::Tfrmconfignfce>())
+    : NfeSettingsScreen(parent, fiscal::nfceTables), ui_(std::make_unique<Ui::Tfrmconfignfce>())
 {
     ui_->setupUi(this);
     attachTables(*ui_->btsalvacli, *ui_->btvolta);

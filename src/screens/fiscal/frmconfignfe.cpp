@@ -7,7 +7,7 @@
 namespace zop::screens {
 
 Tfrmconfignfe::Tfrmconfignfe(QWidget* parent)
-    : NfeSettingsScreen(parent, fiscal::nfe::tables), ui_(std::make_unique<Ui::Tfrmconfignfe>())
+    : NfeSettingsScreen(parent, fiscal::nfeTables), ui_(std::make_unique<Ui::Tfrmconfignfe>())
 {
     ui_->setupUi(this);
     attachTables(*ui_->btsalvacli, *ui_->btvolta);

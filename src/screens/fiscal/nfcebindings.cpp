@@ -1,6 +1,8 @@
-#include "nfcebindings.h"
+#include "nfebindings.h"
 
-namespace zop::screens::fiscal::nfce {
+namespace zop::screens::fiscal {
+
+namespace {
 
 using R = Rule;
 
@@ -72,6 +74,8 @@ const std::vector<Hint> hints{
     {{"edtncmprod"}, "lbavisoncmprod", ncmHint},
 };
 
-const SettingsTables tables{terminal, counter, shopDefaults, keys, focusOrder, pickers, hints};
+} // namespace
 
-} // namespace zop::screens::fiscal::nfce
+const SettingsTables nfceTables{terminal, counter, shopDefaults, keys, focusOrder, pickers, hints};
+
+} // namespace zop::screens::fiscal

@@ -1,6 +1,8 @@
 #include "nfebindings.h"
 
-namespace zop::screens::fiscal::nfe {
+namespace zop::screens::fiscal {
+
+namespace {
 
 using R = Rule;
 
@@ -88,6 +90,8 @@ const std::vector<Hint> hints{
     {{"edtncmprod"}, "lbavisoncmprod", ncmHint},
 };
 
-const SettingsTables tables{terminal, counter, shopDefaults, keys, focusOrder, pickers, hints};
+} // namespace
 
-} // namespace zop::screens::fiscal::nfe
+const SettingsTables nfeTables{terminal, counter, shopDefaults, keys, focusOrder, pickers, hints};
+
+} // namespace zop::screens::fiscal

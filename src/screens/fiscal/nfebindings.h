@@ -2,17 +2,11 @@
 
 #include "nfesettings.h"
 
-// The NF-e settings screen as tables.
-namespace zop::screens::fiscal::nfe {
+namespace zop::screens::fiscal {
 
-extern const Bindings terminal;
-extern const Bindings counter;
-extern const Bindings shopDefaults;
-extern const KeyLists keys;
-extern const QStringList focusOrder;
-extern const std::vector<PickerButton> pickers;
-extern const std::vector<Hint> hints;
+// The NF-e settings screen as tables (nfebindings.cpp).
+extern const SettingsTables nfeTables;
+// The NFC-e settings screen as tables (nfcebindings.cpp).
+extern const SettingsTables nfceTables;
 
-extern const SettingsTables tables;
-
-} // namespace zop::screens::fiscal::nfe
+} // namespace zop::screens::fiscal

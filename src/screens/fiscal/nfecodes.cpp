@@ -1,29 +1,23 @@
 #include "nfecodes.h"
 
+#include <QRegularExpression>
+
 namespace zop::screens::fiscal {
 
 namespace {
 
-bool allDigits(const QString& text)
+// The whole text, to its very end (a "$" would let a final line break by).
+bool matches(const char* pattern, const QString& text)
 {
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
-bool letterDigitOrHyphen(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'-';
+    return QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(pattern))).match(text).hasMatch();
 }
 
 } // namespace
 
 QString cscProblem(const QString& csc)
 {
-    for (QChar c : csc)
-        if (!letterDigitOrHyphen(c))
-            return QStringLiteral("O CSC tem apenas letras, números e hífens.");
+    if (!matches("[A-Za-z0-9-]*", csc))
+        return QStringLiteral("O CSC tem apenas letras, números e hífens.");
     if (csc.size() > 36)
         return QStringLiteral("O CSC tem no máximo 36 caracteres (este tem %1).").arg(csc.size());
     return {};
@@ -33,16 +27,14 @@ QString cscIdProblem(const QString& id, const QString& csc)
 {
     if (id.isEmpty())
         return csc.isEmpty() ? QString() : QStringLiteral("Informe o ID do CSC (de 1 a 6 dígitos).");
-    if (!allDigits(id) || id.size() > 6)
+    if (!matches("[0-9]{1,6}", id))
         return QStringLiteral("O ID do CSC tem de 1 a 6 dígitos.");
     return {};
 }
 
 QString ncmProblem(const QString& ncm)
 {
-    if (ncm.isEmpty() || (ncm.size() == 8 && allDigits(ncm)))
-        return {};
-    return QStringLiteral("O NCM tem 8 dígitos.");
+    return matches("([0-9]{8})?", ncm) ? QString() : QStringLiteral("O NCM tem 8 dígitos.");
 }
 
 } // namespace zop::screens::fiscal

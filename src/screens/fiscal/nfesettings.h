@@ -44,8 +44,9 @@ struct SettingsTables {
 // The image files the DANFE and DANFCE can print.
 inline const QString imageFilter = QStringLiteral("Imagens BMP|*.bmp|Imagens JPEG|*.jpg");
 
-// Whole numbers are read as "0" followed by the text, so a sign never
-// made a number; an integer column bounds them above.
+// Counters, series, margins, line feeds and widths: no sign (a negative
+// one means nothing, and the "0" put before a typed text never let one
+// through), and no more than an integer column holds.
 inline constexpr Range wholeColumn{0, std::numeric_limits<qint32>::max()};
 
 // Image file names keep their case where the file system tells cases apart.
