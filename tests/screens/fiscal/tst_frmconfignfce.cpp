@@ -4,12 +4,8 @@
 
 #include "screens/fiscal/frmconfignfce.h"
 #include "screens/fiscal/nfecodes.h"
-#include "screens/registry.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 
 using namespace zop;
 using namespace zop::test;
@@ -17,8 +13,6 @@ using namespace zop::test::nfe;
 using zop::screens::Tfrmconfignfce;
 
 namespace {
-
-const QColor inactiveBorder(0xF4, 0xF7, 0xFC);
 
 // The statement's columns, in the documented order.
 const QStringList confignfColumns{
@@ -61,33 +55,6 @@ const QStringList keyedBoxes{
     "edtcfop_sem_st", "edtcst_sem_st",
 };
 
-QLineEdit* edit(QWidget& form, const char* name)
-{
-    return child<QLineEdit>(form, name);
-}
-
-QRadioButton* radio(QWidget& form, const char* group, int index)
-{
-    return child<QRadioButton>(form, qPrintable(QString("%1_%2").arg(group).arg(index)));
-}
-
-int checkedRadio(QWidget& form, const char* group)
-{
-    const auto buttons = child<QGroupBox>(form, group)->findChildren<QRadioButton*>();
-    for (int i = 0; i < buttons.size(); ++i)
-        if (buttons[i]->isChecked())
-            return i;
-    return -1;
-}
-
-QStringList items(QComboBox* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->itemText(i);
-    return out;
-}
-
 const QString csc = "1A2B3C4D-5E6F-7A8B-9C0D-1E2F3A4B5C6D";
 
 void fillShop(Shop& shop)
@@ -107,122 +74,82 @@ void fillShop(Shop& shop)
                            {"TA_Largura_Danfce", "300"}, {"NFe_Pasta_Logo", "/srv/nfe.bmp"}});
 }
 
-QStringList labelsOf(QWidget& form, const char* control)
-{
-    QStringList found;
-    for (auto* l : form.findChildren<QLabel*>())
-        if (l->buddy() == form.findChild<QWidget*>(control))
-            found << l->text();
-    return found;
-}
+const ScreenFacts facts{
+    "Tfrmconfignfce", "btnfce", "NFCe",
+    [] { return std::make_unique<Tfrmconfignfce>(); },
+    pathColumns, "numero_nfce", confignfColumns, quotedBoxes, fillShop,
+    {{"edtnrnfce", "500", "sistema", "numero_nfce", 500},
+     {"edttoken", "NOVO-CSC", "confignf", "NFCE_token", "NOVO-CSC"},
+     {"edtlogo", "/novo/logo.bmp", "path", "NFCe_Pasta_Logo", "/novo/logo.bmp"}},
+    {
+        {"series not a number", "edtserie", "1A", "Série da NFCe"},
+        {"series beyond its column", "edtserie", "3000000000", "Série da NFCe"},
+        {"counter not a number", "edtnrnfce", "12.5", "Sequência da numeração"},
+        {"negative counter", "edtnrnfce", "-3", "Sequência da numeração"},
+        {"line feed not a number", "edtavanco", "dez", "Avanço de linhas após imprimir"},
+        {"line feed beyond its column", "edtavanco", "99999999999999999999", "Avanço de linhas após imprimir"},
+        {"paper width not a number", "edtlargura", "80MM", "Largura da bobina da DANFCe"},
+        {"paper width beyond its column", "edtlargura", "4000000000", "Largura da bobina da DANFCe"},
+    },
+    {"edttoken", "edtserie", "edtcst_sem_st"},
+};
 
 } // namespace
 
-class TstFrmconfignfce : public QObject {
+class TstFrmconfignfce : public SharedScreenTests {
     Q_OBJECT
-
-    TestPrinters printers_;
+public:
+    TstFrmconfignfce() : SharedScreenTests(facts) {}
 
 private slots:
-    void cleanup()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + " left open"));
-    }
-
     void controlsAsDocumented()
     {
         Shop shop(Engine::Sqlite);
         Tfrmconfignfce form;
         form.show();
-        QCOMPARE(form.windowTitle(), QString("Configurações para emissão de NFCe"));
-        QCOMPARE(child<QLabel>(form, "lbtitulo")->text(), QString("Configurações para emissão da NFC-e"));
-
-        const QList<QPair<const char*, const char*>> labels{
-            {"edttoken", "CSC  - Código de segurança do contribuinte)"}, {"edtidtoken", "ID CSC"},
-            {"edtlogo", "Logotipo da NFCe"}, {"edtnome_impressora", "Nome da impressora"},
-            {"cbtipodanfce", "Formato da DANFCE"}, {"cbmodelo", "Modelo de impressora"},
-            {"edtavanco", "Avanço de linhas após imprimir"}, {"edtnrnfce", "Sequência da numeração"},
-            {"edtserie", "Série da NFCe"}, {"edtlargura", "Largura da bobina da DANFCe"},
-            {"edtncm_mo", "NCM para ítens de serviço"}, {"edtncm_depesas", "NCM para ítens de Despesa"},
-            {"edtjustificativa", "Justificativa para cancelamentos de NFCe"},
-            {"edtncmprod", "NCM para produtos sem NCM no cadastro"},
-            {"edtcfop_st", "CFOP"}, {"edtcst_csosn_st", "CST/CSOSN"}, {"edtcfop_sem_st", "CFOP"},
-            {"edtcst_sem_st", "CST/CSOSN"}};
-        for (const auto& [control, text] : labels)
-            QCOMPARE(labelsOf(form, control), QStringList{text});
-
-        const QList<QPair<const char*, const char*>> checks{
-            {"cbpreviewdanfce", "Mostrar preview da DANFCe"}, {"cb_segunda_via", "Imprimir Segunda via DANFCe"},
-            {"cbcontingencia", "Permitir emitir NFCe em contingência"},
-            {"cbpendencias", "Processar as pendências automaticamente ao iniciar o sistema"},
-            {"cb_financeiro_p_prod", "Lançar financeiro ajustado para os produtos das OSs nas NFCes"}};
-        for (const auto& [control, text] : checks)
-            QCOMPARE(child<QCheckBox>(form, control)->text(), QString(text));
-
-        const QList<QPair<const char*, const char*>> notes{
+        compareControls(form, {
+            "Configurações para emissão de NFCe",
+            "Configurações para emissão da NFC-e",
+            {{"edttoken", "CSC  - Código de segurança do contribuinte)"}, {"edtidtoken", "ID CSC"},
+             {"edtlogo", "Logotipo da NFCe"}, {"edtnome_impressora", "Nome da impressora"},
+             {"cbtipodanfce", "Formato da DANFCE"}, {"cbmodelo", "Modelo de impressora"},
+             {"edtavanco", "Avanço de linhas após imprimir"}, {"edtnrnfce", "Sequência da numeração"},
+             {"edtserie", "Série da NFCe"}, {"edtlargura", "Largura da bobina da DANFCe"},
+             {"edtncm_mo", "NCM para ítens de serviço"}, {"edtncm_depesas", "NCM para ítens de Despesa"},
+             {"edtjustificativa", "Justificativa para cancelamentos de NFCe"},
+             {"edtncmprod", "NCM para produtos sem NCM no cadastro"},
+             {"edtcfop_st", "CFOP"}, {"edtcst_csosn_st", "CST/CSOSN"}, {"edtcfop_sem_st", "CFOP"},
+             {"edtcst_sem_st", "CST/CSOSN"}},
+            {{"cbpreviewdanfce", "Mostrar preview da DANFCe"}, {"cb_segunda_via", "Imprimir Segunda via DANFCe"},
+             {"cbcontingencia", "Permitir emitir NFCe em contingência"},
+             {"cbpendencias", "Processar as pendências automaticamente ao iniciar o sistema"},
+             {"cb_financeiro_p_prod", "Lançar financeiro ajustado para os produtos das OSs nas NFCes"}},
+            {{"gbservicos", "Quando houver serviços na receita"},
+             {"gbdespesas", "Quando houver despesas na receita"},
+             {"gbcancelamento", "Quando cancelar a NFCe"},
+             {"gbcomst", "Produtos com ST (Com CEST)"},
+             {"gbsemst", "Produtos sem ST (sem CEST)"}},
+            {{"btbuscalogo", "..."}, {"btbuscaimpressora", "..."},
+             {"btsalvacli", "&Salvar"}, {"btvolta", "ESC - Voltar"}},
+            {{"rgmo", {"Forma de tratar os serviços da receita", "Ítens de venda", "Desconsiderar"}},
+             {"rgdesp", {"Forma de tratar as despesas da receita", "Ítens de venda", "Desconsiderar"}}},
+            {{"cbtipodanfce", {"Gráfico 80 mm", "Gráfico A4", "ESC/POS mini impressora"}},
+             {"cbmodelo", {"Bematech", "Daruma", "DieBold", "Epson", "Elgin", "DieBold"}}},
+            {{"edttoken", 50}, {"edtidtoken", 6}, {"edtlogo", 100}, {"edtnome_impressora", 100},
+             {"edtavanco", 100}, {"edtnrnfce", 9}, {"edtserie", 9}, {"edtlargura", 9}, {"edtncm_mo", 8},
+             {"edtncm_depesas", 8}, {"edtjustificativa", 50}, {"edtncmprod", 8}, {"edtcfop_st", 3},
+             {"edtcst_csosn_st", 3}, {"edtcfop_sem_st", 3}, {"edtcst_sem_st", 3}},
+        });
+        const Captions notes{
             {"lbnotamodelo", "Opção somente utilizada para impressão em modelo ESC/POS"},
             {"lbnotaavanco", "Opção somente utilizada para impressão em modelo ESC/POS"},
             {"lbnotapreview", "Opção somente utilizada para impressão em modelo gráfico"},
             {"lbnotasegundavia", "Opção somente utilizada se o preview estiver DESABILITADO"}};
         for (const auto& [control, text] : notes)
             QCOMPARE(child<QLabel>(form, control)->text(), QString(text));
-
-        QCOMPARE(items(child<QComboBox>(form, "cbtipodanfce")),
-                 QStringList({"Gráfico 80 mm", "Gráfico A4", "ESC/POS mini impressora"}));
-        QCOMPARE(items(child<QComboBox>(form, "cbmodelo")),
-                 QStringList({"Bematech", "Daruma", "DieBold", "Epson", "Elgin", "DieBold"}));
-        QVERIFY(!child<QComboBox>(form, "cbtipodanfce")->isEditable());
-        QVERIFY(!child<QComboBox>(form, "cbmodelo")->isEditable());
-
-        const QList<QPair<const char*, QStringList>> groups{
-            {"rgmo", {"Forma de tratar os serviços da receita", "Ítens de venda", "Desconsiderar"}},
-            {"rgdesp", {"Forma de tratar as despesas da receita", "Ítens de venda", "Desconsiderar"}}};
-        for (const auto& [group, texts] : groups) {
-            QStringList shown{child<QGroupBox>(form, group)->title()};
-            for (auto* r : child<QGroupBox>(form, group)->findChildren<QRadioButton*>())
-                shown << r->text();
-            QCOMPARE(shown, texts);
-        }
-        for (const auto& [frame, title] : QList<QPair<const char*, const char*>>{
-                 {"gbservicos", "Quando houver serviços na receita"},
-                 {"gbdespesas", "Quando houver despesas na receita"},
-                 {"gbcancelamento", "Quando cancelar a NFCe"},
-                 {"gbcomst", "Produtos com ST (Com CEST)"},
-                 {"gbsemst", "Produtos sem ST (sem CEST)"}})
-            QCOMPARE(child<QGroupBox>(form, frame)->title(), QString(title));
-        QCOMPARE(child<QPushButton>(form, "btbuscalogo")->text(), QString("..."));
-        QCOMPARE(child<QPushButton>(form, "btbuscaimpressora")->text(), QString("..."));
-        QCOMPARE(child<QPushButton>(form, "btsalvacli")->text(), QString("&Salvar"));
-        QCOMPARE(child<QPushButton>(form, "btvolta")->text(), QString("ESC - Voltar"));
-
-        const QList<QPair<const char*, int>> limits{
-            {"edttoken", 50}, {"edtidtoken", 6}, {"edtlogo", 100}, {"edtnome_impressora", 100},
-            {"edtavanco", 100}, {"edtnrnfce", 9}, {"edtserie", 9}, {"edtlargura", 9}, {"edtncm_mo", 8},
-            {"edtncm_depesas", 8}, {"edtjustificativa", 50}, {"edtncmprod", 8}, {"edtcfop_st", 3},
-            {"edtcst_csosn_st", 3}, {"edtcfop_sem_st", 3}, {"edtcst_sem_st", 3}};
-        for (const auto& [control, limit] : limits)
-            QVERIFY2(screens::typingLimit(*edit(form, control)) == limit, control);
         // The CSC is shown as typed.
         QCOMPARE(edit(form, "edttoken")->echoMode(), QLineEdit::Normal);
         click(form, "btvolta");
-    }
-
-    void openedByItsMenuButton()
-    {
-        Shop shop(Engine::Sqlite);
-        const auto& entry = screens::screenEntry("Tfrmconfignfce");
-        QVERIFY(entry.menu);
-        QCOMPARE(QString(entry.menu->control), QString("btnfce"));
-        QCOMPARE(QString::fromUtf8(entry.menu->caption), QString("NFCe"));
-        QVERIFY(entry.menu->guarded);
-        bool shown = false;
-        shop.ui.modalHandlers.enqueue([&](QDialog& screen) {
-            shown = qobject_cast<Tfrmconfignfce*>(&screen) != nullptr;
-            click(screen, "btvolta");
-        });
-        QVERIFY(!screens::openScreen("Tfrmconfignfce", nullptr));
-        QVERIFY(shown);
     }
 
     // Empty series and paper width open as 1 and 280 and are stored so.
@@ -429,241 +356,6 @@ private slots:
         QCOMPARE(shop.pathValue("TA_Largura_Danfce").toInt(), 280);
     }
 
-    void everyBoundColumnRoundTrips_data()
-    {
-        addEngineRows();
-    }
-
-    void everyBoundColumnRoundTrips()
-    {
-        QFETCH(Engine, engine);
-        Shop shop(engine);
-        fillShop(shop);
-        QStringList expected{"sistema.numero_nfce"};
-        for (const QString& c : confignfColumns)
-            expected << "confignf." + c.toLower();
-        for (const QString& c : pathColumns)
-            expected << "path." + c.toLower();
-        expected.sort();
-
-        Tfrmconfignfce form;
-        form.show();
-        const QVariantMap before = stored(shop);
-        fillEveryBoundControl(form);
-        click(form, "btsalvacli");
-        QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
-        QCOMPARE(changedColumns(before, stored(shop)), expected);
-    }
-
-    void statementColumnsInDocumentedOrder()
-    {
-        Shop shop(Engine::Sqlite);
-        Tfrmconfignfce form;
-        const auto binders = form.binders();
-        QCOMPARE(binders.size(), std::size_t(3));
-        auto names = [](const screens::Binder* b) {
-            QStringList list;
-            for (const auto& v : b->collect())
-                list << v.field;
-            return list;
-        };
-        QCOMPARE(QString(binders[1]->table().name), QString("sistema"));
-        QCOMPARE(names(binders[1]), QStringList{"numero_nfce"});
-        QCOMPARE(QString(binders[2]->table().name), QString("confignf"));
-        QCOMPARE(names(binders[2]), confignfColumns);
-        QCOMPARE(names(binders[0]), pathColumns);
-    }
-
-    void hostileTextsStoredAsTheyStand_data()
-    {
-        QTest::addColumn<Engine>("engine");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("longerThanColumn");
-        for (Engine e : {Engine::Sqlite, Engine::Postgres}) {
-            for (const QString& t : hostileTexts)
-                QTest::newRow(qPrintable(engineName(e) + ": " + t)) << e << t << false;
-            QTest::newRow(qPrintable(engineName(e) + ": longer than its column"))
-                << e << QString("ab'c;\"d").repeated(40) << true;
-        }
-    }
-
-    void hostileTextsStoredAsTheyStand()
-    {
-        QFETCH(Engine, engine);
-        QFETCH(QString, text);
-        QFETCH(bool, longerThanColumn);
-        Shop shop(engine);
-        fillShop(shop);
-        Tfrmconfignfce form;
-        form.show();
-        QHash<QString, QString> expected;
-        for (const QuotedBox& box : quotedBoxes) {
-            auto* e = edit(form, box.control);
-            QString t = text;
-            if (longerThanColumn) {
-                e->setText(t);
-                t = t.left(columnWidth(box));
-            } else {
-                t = t.left(screens::typingLimit(*e));
-                paste(e, t);
-            }
-            expected.insert(box.control, box.capitals ? t.toUpper() : t);
-        }
-        click(form, "btsalvacli");
-        QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
-        QCOMPARE(form.result(), int(QDialog::Accepted));
-        const QVariantMap path = shop.path();
-        const QVariantMap confignf = shop.confignf();
-        QCOMPARE(confignf.value("#rows").toInt(), 1);
-        for (const QuotedBox& box : quotedBoxes) {
-            const QVariantMap& record = QString(box.table) == "path" ? path : confignf;
-            QVERIFY2(record.value(QString(box.column).toLower()).toString() == expected.value(box.control),
-                     qPrintable(QString("%1: %2").arg(box.control, record.value(QString(box.column).toLower()).toString())));
-        }
-        QCOMPARE(systemValue(shop, "sistema", "numero_nfce").toInt(), 77);
-    }
-
-    void badValueWritesNothing_data()
-    {
-        QTest::addColumn<Engine>("engine");
-        QTest::addColumn<QString>("box");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("label");
-        const QList<std::tuple<const char*, const char*, const char*, const char*>> cases{
-            {"series not a number", "edtserie", "1A", "Série da NFCe"},
-            {"series beyond its column", "edtserie", "3000000000", "Série da NFCe"},
-            {"counter not a number", "edtnrnfce", "12.5", "Sequência da numeração"},
-            {"negative counter", "edtnrnfce", "-3", "Sequência da numeração"},
-            {"line feed not a number", "edtavanco", "dez", "Avanço de linhas após imprimir"},
-            {"line feed beyond its column", "edtavanco", "99999999999999999999", "Avanço de linhas após imprimir"},
-            {"paper width not a number", "edtlargura", "80MM", "Largura da bobina da DANFCe"},
-            {"paper width beyond its column", "edtlargura", "4000000000", "Largura da bobina da DANFCe"},
-        };
-        for (Engine e : {Engine::Sqlite, Engine::Postgres})
-            for (const auto& [name, box, text, label] : cases)
-                QTest::newRow(qPrintable(engineName(e) + ": " + name)) << e << QString(box) << QString(text)
-                                                                       << QString::fromUtf8(label);
-    }
-
-    void badValueWritesNothing()
-    {
-        QFETCH(Engine, engine);
-        QFETCH(QString, box);
-        QFETCH(QString, text);
-        QFETCH(QString, label);
-        Shop shop(engine);
-        fillShop(shop);
-        const QVariantMap before = stored(shop);
-        Tfrmconfignfce form;
-        form.show();
-        edit(form, "edttoken")->setText("NOVO-CSC");
-        edit(form, "edtlogo")->setText("/novo/logo.bmp");
-        edit(form, "edtnrnfce")->setText("500");
-        edit(form, qPrintable(box))->setText(text);
-        click(form, "btsalvacli");
-
-        QCOMPARE(shop.ui.errors.size(), 1);
-        QVERIFY2(shop.ui.errors[0].startsWith(label + ": "), qPrintable(shop.ui.errors[0]));
-        QVERIFY(form.isVisible());
-        QCOMPARE(edit(form, qPrintable(box))->text(), text);
-        QCOMPARE(edit(form, "edttoken")->text(), QString("NOVO-CSC"));
-        QCOMPARE(changedColumns(before, stored(shop)), QStringList());
-        click(form, "btvolta");
-    }
-
-    void refusedStatementLeavesTheShopAsItWas_data()
-    {
-        addEngineRows();
-    }
-
-    void refusedStatementLeavesTheShopAsItWas()
-    {
-        QFETCH(Engine, engine);
-        Shop shop(engine);
-        fillShop(shop);
-        refuseConfignfUpdates(shop);
-        const QVariantMap before = stored(shop);
-        Tfrmconfignfce form;
-        form.show();
-        edit(form, "edtnrnfce")->setText("500");
-        edit(form, "edttoken")->setText("NOVO-CSC");
-        edit(form, "edtlogo")->setText("/novo/logo.bmp");
-        click(form, "btsalvacli");
-
-        QCOMPARE(shop.ui.errors.size(), 1);
-        QVERIFY2(shop.ui.errors[0].contains("confignf recusado"), qPrintable(shop.ui.errors[0]));
-        QVERIFY(form.isVisible());
-        QCOMPARE(changedColumns(before, stored(shop)), QStringList());
-
-        shop.systemSql(engine == Engine::Sqlite ? "drop trigger recusa" : "drop trigger recusa on confignf");
-        click(form, "btsalvacli");
-        QCOMPARE(shop.ui.errors.size(), 1);
-        QCOMPARE(form.result(), int(QDialog::Accepted));
-        QCOMPARE(systemValue(shop, "sistema", "numero_nfce").toInt(), 500);
-        QCOMPARE(shop.confignf().value("nfce_token").toString(), QString("NOVO-CSC"));
-        QCOMPARE(shop.pathValue("NFCe_Pasta_Logo").toString(), QString("/novo/logo.bmp"));
-    }
-
-    void systemDatabaseDownBetweenLoadAndSave_data()
-    {
-        addEngineRows();
-    }
-
-    void systemDatabaseDownBetweenLoadAndSave()
-    {
-        QFETCH(Engine, engine);
-        Shop shop(engine);
-        fillShop(shop);
-        const QVariantMap before = stored(shop);
-        Tfrmconfignfce form;
-        form.show();
-        edit(form, "edtnrnfce")->setText("500");
-        edit(form, "edttoken")->setText("NOVO-CSC");
-        edit(form, "edtlogo")->setText("/novo/logo.bmp");
-        {
-            SystemDatabaseDown down(shop);
-            click(form, "btsalvacli");
-        }
-        QCOMPARE(shop.ui.errors.size(), 1);
-        QVERIFY(!shop.ui.errors[0].trimmed().isEmpty());
-        QVERIFY(form.isVisible());
-        QCOMPARE(edit(form, "edttoken")->text(), QString("NOVO-CSC"));
-        QVERIFY(shop.dm().conectabd());
-        QCOMPARE(changedColumns(before, stored(shop)), QStringList());
-        click(form, "btvolta");
-    }
-
-    void leavingWritesNothing_data()
-    {
-        QTest::addColumn<Engine>("engine");
-        QTest::addColumn<QString>("how");
-        for (Engine e : {Engine::Sqlite, Engine::Postgres})
-            for (const char* how : {"btvolta", "edttoken", "edtserie", "edtcst_sem_st"})
-                QTest::newRow(qPrintable(engineName(e) + ": " + how)) << e << QString(how);
-    }
-
-    void leavingWritesNothing()
-    {
-        QFETCH(Engine, engine);
-        QFETCH(QString, how);
-        Shop shop(engine);
-        fillShop(shop);
-        const QVariantMap before = stored(shop);
-        Tfrmconfignfce form;
-        form.show();
-        edit(form, "edttoken")->setText("OUTRO");
-        edit(form, "edtnrnfce")->setText("999");
-        edit(form, "edtlogo")->setText("/outro.bmp");
-        child<QCheckBox>(form, "cbcontingencia")->setChecked(false);
-        if (how == "btvolta")
-            click(form, "btvolta");
-        else
-            QTest::keyClick(edit(form, qPrintable(how)), Qt::Key_Escape);
-        QVERIFY(!form.isVisible());
-        QCOMPARE(form.result(), int(QDialog::Rejected));
-        QCOMPARE(changedColumns(before, stored(shop)), QStringList());
-    }
-
     void keyBehaviours()
     {
         Shop shop(Engine::Sqlite);
@@ -784,6 +476,7 @@ private slots:
         QTest::newRow("37 characters") << csc + "A" << false;
         QTest::newRow("a blank") << "ABC 123" << false;
         QTest::newRow("a trailing blank") << "ABC123 " << false;
+        QTest::newRow("a trailing line break") << "ABC123\n" << false;
         QTest::newRow("an underscore") << "ABC_123" << false;
         QTest::newRow("an accented letter") << QString::fromUtf8("AÇÃO") << false;
         QTest::newRow("a quote") << "ABC'1" << false;
@@ -806,6 +499,7 @@ private slots:
         QTest::newRow("seven digits") << "0000001" << "ABC" << false;
         QTest::newRow("a letter") << "12A" << "ABC" << false;
         QTest::newRow("a sign") << "-1" << "ABC" << false;
+        QTest::newRow("a line break") << "12\n" << "ABC" << false;
         QTest::newRow("empty with a CSC") << "" << "ABC" << false;
         QTest::newRow("empty without a CSC") << "" << "" << true;
         QTest::newRow("digits without a CSC") << "12" << "" << true;

@@ -5,12 +5,8 @@
 #include "screens/fiscal/frmconfignfe.h"
 #include "screens/fiscal/nfecodes.h"
 #include "screens/fiscal/nfesettings.h"
-#include "screens/registry.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 
 using namespace zop;
 using namespace zop::test;
@@ -18,8 +14,6 @@ using namespace zop::test::nfe;
 using zop::screens::Tfrmconfignfe;
 
 namespace {
-
-const QColor inactiveBorder(0xF4, 0xF7, 0xFC);
 
 // The statement's columns, in the documented order.
 const QStringList confignfColumns{
@@ -69,25 +63,6 @@ const QStringList documentedFocusOrder{
     "cb_obsos", "cb_desconto_so_prod",
 };
 
-QLineEdit* edit(QWidget& form, const char* name)
-{
-    return child<QLineEdit>(form, name);
-}
-
-QRadioButton* radio(QWidget& form, const char* group, int index)
-{
-    return child<QRadioButton>(form, qPrintable(QString("%1_%2").arg(group).arg(index)));
-}
-
-int checkedRadio(QWidget& form, const char* group)
-{
-    const auto buttons = child<QGroupBox>(form, group)->findChildren<QRadioButton*>();
-    for (int i = 0; i < buttons.size(); ++i)
-        if (buttons[i]->isChecked())
-            return i;
-    return -1;
-}
-
 // A shop with its confignf and sistema records, and this terminal's path.
 void fillShop(Shop& shop)
 {
@@ -108,115 +83,76 @@ void fillShop(Shop& shop)
                            {"NFCe_Pasta_Logo", "/srv/nfce.bmp"}});
 }
 
-QStringList labelsOf(QWidget& form, const char* control)
-{
-    QStringList found;
-    for (auto* l : form.findChildren<QLabel*>())
-        if (l->buddy() == form.findChild<QWidget*>(control))
-            found << l->text();
-    return found;
-}
+const ScreenFacts facts{
+    "Tfrmconfignfe", "btconfignfe", "NFe",
+    [] { return std::make_unique<Tfrmconfignfe>(); },
+    pathColumns, "nf", confignfColumns, quotedBoxes, fillShop,
+    {{"edtnumero", "500", "sistema", "nf", 500},
+     {"edtobs1", "NOVA OBS", "confignf", "obs1", "NOVA OBS"},
+     {"edtlogo", "/novo/logo.bmp", "path", "NFe_Pasta_Logo", "/novo/logo.bmp"}},
+    {
+        {"series not a number", "edtserie", "1A", "Série da NFe"},
+        {"series beyond its column", "edtserie", "3000000000", "Série da NFe"},
+        {"counter beyond its column", "edtnumero", "9999999999", "Sequência de numeração"},
+        {"negative counter", "edtnumero", "-1", "Sequência de numeração"},
+        {"left margin not a number", "edtmargemesquerda", "1,5", "Margem Esquerda"},
+        {"right margin beyond its column", "edtmargemdireita", "2147483648", "Margem Direita"},
+        {"rate not a number", "edtaliquotasimples", "abc", "Alíquota %"},
+        {"rate with two commas", "edtaliquotasimples", "1,2,3", "Alíquota %"},
+        {"sharing not a number", "edtpartilha", "x", "Percentual para o sistema de partilha %"},
+    },
+    {"edtobs1", "edtpartilha", "edtmargemdireita"},
+};
 
 } // namespace
 
-class TstFrmconfignfe : public QObject {
+class TstFrmconfignfe : public SharedScreenTests {
     Q_OBJECT
-
-    TestPrinters printers_;
+public:
+    TstFrmconfignfe() : SharedScreenTests(facts) {}
 
 private slots:
-    void cleanup()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            QVERIFY2(!w->isVisible(), qPrintable(w->objectName() + " left open"));
-    }
-
     void controlsAsDocumented()
     {
         Shop shop(Engine::Sqlite);
         Tfrmconfignfe form;
         form.show();
-        QCOMPARE(form.windowTitle(), QString("Configuração de NFe"));
-        QCOMPARE(child<QLabel>(form, "lbtitulo")->text(), QString("Configurações para emissão da NF-e"));
-
-        const QList<QPair<const char*, const char*>> labels{
-            {"edtlogo", "Logotipo"}, {"edtmargaagua", "Marca d'agua"}, {"edtimpressora", "Impressora"},
-            {"cbdanfe", "Formato"}, {"edtnumero", "Sequência de numeração"}, {"edtserie", "Série da NFe"},
-            {"edtmargemesquerda", "Margem Esquerda"}, {"edtmargemdireita", "Margem Direita"},
-            {"edtobs1", "Informações complementares"},
-            {"edtobs5", "Mensagem para anteceder a alíquota"}, {"edtaliquotasimples", "Alíquota %"},
-            {"edtobs6", "Mensagem para anteceder o resultado do cálculo"},
-            {"edtobs7", "Mensagem para preceder o resultado do cálculo"},
-            {"edtcfopmo", "CFOP para ítens de serviços"}, {"edtcsosn_servicos", "CSOSN para ítens de serviços"},
-            {"edtncm_mo", "NCM para ítens de serviço"}, {"edtcfop_despesas", "CFOP para ítens de Despesas"},
-            {"edtcsosn_despesas", "CSOSN para ítens de Despesas"}, {"edtncm_depesas", "NCM para ítens de Despesa"},
-            {"edtcfopprod", "CFOP para produtos"}, {"edtcsosnprod", "CSOSN para produtos"},
-            {"edtncmprod", "NCM para produtos"}, {"edtpartilha", "Percentual para o sistema de partilha %"}};
-        for (const auto& [control, text] : labels)
-            QCOMPARE(labelsOf(form, control), QStringList{text});
-
-        const QList<QPair<const char*, const char*>> checks{
-            {"cbpreview", "Mostrar preview"},
-            {"cb_obsos", "Usar a Observação da OS nas infos complementares da NFe "},
-            {"cb_desconto_so_prod", "Aplicar o desconto de OS totalmente nos produtos da NFe "},
-            {"cbaproveitamento", "Permitir aproveitamento de crédito de ICMS"},
-            {"cbreservarnumero", "Incrementar numeração da NFe ao criar o registro"}};
-        for (const auto& [control, text] : checks)
-            QCOMPARE(child<QCheckBox>(form, control)->text(), QString(text));
-
-        auto* danfe = child<QComboBox>(form, "cbdanfe");
-        QVERIFY(!danfe->isEditable());
-        QCOMPARE(danfe->count(), 3);
-        QCOMPARE(danfe->itemText(0) + "|" + danfe->itemText(1) + "|" + danfe->itemText(2),
-                 QString("Retrato|Paisagem|Simplificado"));
-
-        const QList<QPair<const char*, QStringList>> groups{
-            {"rgmo", {"Forma de tratar os serviços da receita",
-                      "Produtos - Ítens", "Serviço - Nota conjugada", "Frete", "Desconsiderar"}},
-            {"rgdesp", {"Forma de tratar as despesas da receita", "Despesas (Outros)", "Desconsiderar"}}};
-        for (const auto& [group, texts] : groups) {
-            QStringList shown{child<QGroupBox>(form, group)->title()};
-            for (auto* r : child<QGroupBox>(form, group)->findChildren<QRadioButton*>())
-                shown << r->text();
-            QCOMPARE(shown, texts);
-        }
-        for (const auto& [frame, title] : QList<QPair<const char*, const char*>>{
-                 {"gbservicos", "Quando houver serviços na receita"},
-                 {"gbdespesas", "Quando houver despesas na receita"},
-                 {"gbpadroes", "Padrões de emissão quando não houver definição nos ítens de venda"}})
-            QCOMPARE(child<QGroupBox>(form, frame)->title(), QString(title));
-
-        for (const char* picker : {"btbuscalogo", "btbuscamarca", "btbuscaimpressora"})
-            QCOMPARE(child<QPushButton>(form, picker)->text(), QString("..."));
-        QCOMPARE(child<QPushButton>(form, "btsalvacli")->text(), QString("&Salvar"));
-        QCOMPARE(child<QPushButton>(form, "btvolta")->text(), QString("ESC - Voltar"));
-
-        const QList<QPair<const char*, int>> limits{
-            {"edtlogo", 100}, {"edtmargaagua", 100}, {"edtimpressora", 100}, {"edtnumero", 10}, {"edtserie", 9},
-            {"edtmargemesquerda", 10}, {"edtmargemdireita", 10}, {"edtobs1", 100}, {"edtobs4", 100},
-            {"edtobs5", 100}, {"edtobs7", 100}, {"edtaliquotasimples", 8}, {"edtcfopmo", 3},
-            {"edtcsosn_servicos", 3}, {"edtncm_mo", 8}, {"edtcfop_despesas", 3}, {"edtcsosn_despesas", 3},
-            {"edtncm_depesas", 8}, {"edtcfopprod", 3}, {"edtcsosnprod", 3}, {"edtncmprod", 8}, {"edtpartilha", 8}};
-        for (const auto& [control, limit] : limits)
-            QVERIFY2(screens::typingLimit(*edit(form, control)) == limit, control);
-        click(form, "btvolta");
-    }
-
-    void openedByItsMenuButton()
-    {
-        Shop shop(Engine::Sqlite);
-        const auto& entry = screens::screenEntry("Tfrmconfignfe");
-        QVERIFY(entry.menu);
-        QCOMPARE(QString(entry.menu->control), QString("btconfignfe"));
-        QCOMPARE(QString::fromUtf8(entry.menu->caption), QString("NFe"));
-        QVERIFY(entry.menu->guarded);
-        bool shown = false;
-        shop.ui.modalHandlers.enqueue([&](QDialog& screen) {
-            shown = qobject_cast<Tfrmconfignfe*>(&screen) != nullptr;
-            click(screen, "btvolta");
+        compareControls(form, {
+            "Configuração de NFe",
+            "Configurações para emissão da NF-e",
+            {{"edtlogo", "Logotipo"}, {"edtmargaagua", "Marca d'agua"}, {"edtimpressora", "Impressora"},
+             {"cbdanfe", "Formato"}, {"edtnumero", "Sequência de numeração"}, {"edtserie", "Série da NFe"},
+             {"edtmargemesquerda", "Margem Esquerda"}, {"edtmargemdireita", "Margem Direita"},
+             {"edtobs1", "Informações complementares"},
+             {"edtobs5", "Mensagem para anteceder a alíquota"}, {"edtaliquotasimples", "Alíquota %"},
+             {"edtobs6", "Mensagem para anteceder o resultado do cálculo"},
+             {"edtobs7", "Mensagem para preceder o resultado do cálculo"},
+             {"edtcfopmo", "CFOP para ítens de serviços"}, {"edtcsosn_servicos", "CSOSN para ítens de serviços"},
+             {"edtncm_mo", "NCM para ítens de serviço"}, {"edtcfop_despesas", "CFOP para ítens de Despesas"},
+             {"edtcsosn_despesas", "CSOSN para ítens de Despesas"}, {"edtncm_depesas", "NCM para ítens de Despesa"},
+             {"edtcfopprod", "CFOP para produtos"}, {"edtcsosnprod", "CSOSN para produtos"},
+             {"edtncmprod", "NCM para produtos"}, {"edtpartilha", "Percentual para o sistema de partilha %"}},
+            {{"cbpreview", "Mostrar preview"},
+             {"cb_obsos", "Usar a Observação da OS nas infos complementares da NFe "},
+             {"cb_desconto_so_prod", "Aplicar o desconto de OS totalmente nos produtos da NFe "},
+             {"cbaproveitamento", "Permitir aproveitamento de crédito de ICMS"},
+             {"cbreservarnumero", "Incrementar numeração da NFe ao criar o registro"}},
+            {{"gbservicos", "Quando houver serviços na receita"},
+             {"gbdespesas", "Quando houver despesas na receita"},
+             {"gbpadroes", "Padrões de emissão quando não houver definição nos ítens de venda"}},
+            {{"btbuscalogo", "..."}, {"btbuscamarca", "..."}, {"btbuscaimpressora", "..."},
+             {"btsalvacli", "&Salvar"}, {"btvolta", "ESC - Voltar"}},
+            {{"rgmo", {"Forma de tratar os serviços da receita",
+                       "Produtos - Ítens", "Serviço - Nota conjugada", "Frete", "Desconsiderar"}},
+             {"rgdesp", {"Forma de tratar as despesas da receita", "Despesas (Outros)", "Desconsiderar"}}},
+            {{"cbdanfe", {"Retrato", "Paisagem", "Simplificado"}}},
+            {{"edtlogo", 100}, {"edtmargaagua", 100}, {"edtimpressora", 100}, {"edtnumero", 10}, {"edtserie", 9},
+             {"edtmargemesquerda", 10}, {"edtmargemdireita", 10}, {"edtobs1", 100}, {"edtobs4", 100},
+             {"edtobs5", 100}, {"edtobs7", 100}, {"edtaliquotasimples", 8}, {"edtcfopmo", 3},
+             {"edtcsosn_servicos", 3}, {"edtncm_mo", 8}, {"edtcfop_despesas", 3}, {"edtcsosn_despesas", 3},
+             {"edtncm_depesas", 8}, {"edtcfopprod", 3}, {"edtcsosnprod", 3}, {"edtncmprod", 8}, {"edtpartilha", 8}},
         });
-        QVERIFY(!screens::openScreen("Tfrmconfignfe", nullptr));
-        QVERIFY(shown);
+        click(form, "btvolta");
     }
 
     // A shop without the records opens with the series 1 and saves what it shows.
@@ -405,256 +341,6 @@ private slots:
         QCOMPARE(shop.confignf().value(column).toDouble(), storedValue);
     }
 
-    // Every control bound for saving gets another value: exactly these columns change.
-    void everyBoundColumnRoundTrips_data()
-    {
-        addEngineRows();
-    }
-
-    void everyBoundColumnRoundTrips()
-    {
-        QFETCH(Engine, engine);
-        Shop shop(engine);
-        fillShop(shop);
-        QStringList expected{"sistema.nf"};
-        for (const QString& c : confignfColumns)
-            expected << "confignf." + c.toLower();
-        for (const QString& c : pathColumns)
-            expected << "path." + c.toLower();
-        expected.sort();
-
-        Tfrmconfignfe form;
-        form.show();
-        const QVariantMap before = stored(shop);
-        fillEveryBoundControl(form);
-        click(form, "btsalvacli");
-        QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
-        QCOMPARE(changedColumns(before, stored(shop)), expected);
-    }
-
-    // The statements set their columns in the documented order.
-    void statementColumnsInDocumentedOrder()
-    {
-        Shop shop(Engine::Sqlite);
-        Tfrmconfignfe form;
-        const auto binders = form.binders();
-        QCOMPARE(binders.size(), std::size_t(3));
-        auto names = [](const screens::Binder* b) {
-            QStringList list;
-            for (const auto& v : b->collect())
-                list << v.field;
-            return list;
-        };
-        QCOMPARE(QString(binders[1]->table().name), QString("sistema"));
-        QCOMPARE(names(binders[1]), QStringList{"nf"});
-        QCOMPARE(QString(binders[2]->table().name), QString("confignf"));
-        QCOMPARE(names(binders[2]), confignfColumns);
-        QCOMPARE(names(binders[0]), pathColumns);
-    }
-
-    // Pasted texts reach the records as they stand (in capitals where the box
-    // keeps capitals), whatever quotes and SQL they hold; a text longer than
-    // its column is cut to the column.
-    void hostileTextsStoredAsTheyStand_data()
-    {
-        QTest::addColumn<Engine>("engine");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("longerThanColumn");
-        for (Engine e : {Engine::Sqlite, Engine::Postgres}) {
-            for (const QString& t : hostileTexts)
-                QTest::newRow(qPrintable(engineName(e) + ": " + t)) << e << t << false;
-            QTest::newRow(qPrintable(engineName(e) + ": longer than its column"))
-                << e << QString("ab'c;\"d").repeated(40) << true;
-        }
-    }
-
-    void hostileTextsStoredAsTheyStand()
-    {
-        QFETCH(Engine, engine);
-        QFETCH(QString, text);
-        QFETCH(bool, longerThanColumn);
-        Shop shop(engine);
-        fillShop(shop);
-        Tfrmconfignfe form;
-        form.show();
-        QHash<QString, QString> expected;
-        for (const QuotedBox& box : quotedBoxes) {
-            auto* e = edit(form, box.control);
-            QString t = text;
-            if (longerThanColumn) {
-                e->setText(t);
-                t = t.left(columnWidth(box));
-            } else {
-                t = t.left(screens::typingLimit(*e));
-                paste(e, t);
-            }
-            expected.insert(box.control, box.capitals ? t.toUpper() : t);
-        }
-        click(form, "btsalvacli");
-        QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
-        QCOMPARE(form.result(), int(QDialog::Accepted));
-        const QVariantMap path = shop.path();
-        const QVariantMap confignf = shop.confignf();
-        QCOMPARE(confignf.value("#rows").toInt(), 1);
-        for (const QuotedBox& box : quotedBoxes) {
-            const QVariantMap& record = QString(box.table) == "path" ? path : confignf;
-            QVERIFY2(record.value(QString(box.column).toLower()).toString() == expected.value(box.control),
-                     qPrintable(QString("%1: %2").arg(box.control, record.value(QString(box.column).toLower()).toString())));
-        }
-        QCOMPARE(systemValue(shop, "sistema", "nf").toInt(), 123);
-    }
-
-    // A value that cannot be stored stops the save before anything is
-    // written, names its box, and leaves the screen open with what was typed.
-    void badValueWritesNothing_data()
-    {
-        QTest::addColumn<Engine>("engine");
-        QTest::addColumn<QString>("box");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("label");
-        const QList<std::tuple<const char*, const char*, const char*, const char*>> cases{
-            {"series not a number", "edtserie", "1A", "Série da NFe"},
-            {"series beyond its column", "edtserie", "3000000000", "Série da NFe"},
-            {"counter beyond its column", "edtnumero", "9999999999", "Sequência de numeração"},
-            {"negative counter", "edtnumero", "-1", "Sequência de numeração"},
-            {"left margin not a number", "edtmargemesquerda", "1,5", "Margem Esquerda"},
-            {"right margin beyond its column", "edtmargemdireita", "2147483648", "Margem Direita"},
-            {"rate not a number", "edtaliquotasimples", "abc", "Alíquota %"},
-            {"rate with two commas", "edtaliquotasimples", "1,2,3", "Alíquota %"},
-            {"sharing not a number", "edtpartilha", "x", "Percentual para o sistema de partilha %"},
-        };
-        for (Engine e : {Engine::Sqlite, Engine::Postgres})
-            for (const auto& [name, box, text, label] : cases)
-                QTest::newRow(qPrintable(engineName(e) + ": " + name)) << e << QString(box) << QString(text)
-                                                                       << QString::fromUtf8(label);
-    }
-
-    void badValueWritesNothing()
-    {
-        QFETCH(Engine, engine);
-        QFETCH(QString, box);
-        QFETCH(QString, text);
-        QFETCH(QString, label);
-        Shop shop(engine);
-        fillShop(shop);
-        const QVariantMap before = stored(shop);
-        Tfrmconfignfe form;
-        form.show();
-        edit(form, "edtobs1")->setText("NOVA OBS");
-        edit(form, "edtlogo")->setText("/novo/logo.bmp");
-        edit(form, "edtnumero")->setText("500");
-        // Set as a paste would, past the key filters (the series has none).
-        edit(form, qPrintable(box))->setText(text);
-        click(form, "btsalvacli");
-
-        QCOMPARE(shop.ui.errors.size(), 1);
-        QVERIFY2(shop.ui.errors[0].startsWith(label + ": "), qPrintable(shop.ui.errors[0]));
-        QVERIFY(form.isVisible());
-        QCOMPARE(edit(form, qPrintable(box))->text(), text);
-        QCOMPARE(edit(form, "edtobs1")->text(), QString("NOVA OBS"));
-        QCOMPARE(changedColumns(before, stored(shop)), QStringList());
-        click(form, "btvolta");
-    }
-
-    // The counter and the defaults change together: a refusal of confignf
-    // takes the counter back, and this terminal's record is not written.
-    void refusedStatementLeavesTheShopAsItWas_data()
-    {
-        addEngineRows();
-    }
-
-    void refusedStatementLeavesTheShopAsItWas()
-    {
-        QFETCH(Engine, engine);
-        Shop shop(engine);
-        fillShop(shop);
-        refuseConfignfUpdates(shop);
-        const QVariantMap before = stored(shop);
-        Tfrmconfignfe form;
-        form.show();
-        edit(form, "edtnumero")->setText("500");
-        edit(form, "edtobs1")->setText("NOVA OBS");
-        edit(form, "edtlogo")->setText("/novo/logo.bmp");
-        click(form, "btsalvacli");
-
-        QCOMPARE(shop.ui.errors.size(), 1);
-        QVERIFY2(shop.ui.errors[0].contains("confignf recusado"), qPrintable(shop.ui.errors[0]));
-        QVERIFY(form.isVisible());
-        QCOMPARE(changedColumns(before, stored(shop)), QStringList());
-
-        // Once the database takes it, the same screen saves what it shows.
-        shop.systemSql(engine == Engine::Sqlite ? "drop trigger recusa" : "drop trigger recusa on confignf");
-        click(form, "btsalvacli");
-        QCOMPARE(shop.ui.errors.size(), 1);
-        QCOMPARE(form.result(), int(QDialog::Accepted));
-        QCOMPARE(systemValue(shop, "sistema", "nf").toInt(), 500);
-        QCOMPARE(shop.confignf().value("obs1").toString(), QString("NOVA OBS"));
-        QCOMPARE(shop.pathValue("NFe_Pasta_Logo").toString(), QString("/novo/logo.bmp"));
-    }
-
-    // The system database out of reach between load and save: a clear
-    // error, nothing half-written, the screen still open.
-    void systemDatabaseDownBetweenLoadAndSave_data()
-    {
-        addEngineRows();
-    }
-
-    void systemDatabaseDownBetweenLoadAndSave()
-    {
-        QFETCH(Engine, engine);
-        Shop shop(engine);
-        fillShop(shop);
-        const QVariantMap before = stored(shop);
-        Tfrmconfignfe form;
-        form.show();
-        edit(form, "edtnumero")->setText("500");
-        edit(form, "edtobs1")->setText("NOVA OBS");
-        edit(form, "edtlogo")->setText("/novo/logo.bmp");
-        {
-            SystemDatabaseDown down(shop);
-            click(form, "btsalvacli");
-        }
-        QCOMPARE(shop.ui.errors.size(), 1);
-        QVERIFY(!shop.ui.errors[0].trimmed().isEmpty());
-        QVERIFY(form.isVisible());
-        QCOMPARE(edit(form, "edtobs1")->text(), QString("NOVA OBS"));
-        // The next opening connects again, as the menu does.
-        QVERIFY(shop.dm().conectabd());
-        QCOMPARE(changedColumns(before, stored(shop)), QStringList());
-        click(form, "btvolta");
-    }
-
-    void leavingWritesNothing_data()
-    {
-        QTest::addColumn<Engine>("engine");
-        QTest::addColumn<QString>("how");
-        for (Engine e : {Engine::Sqlite, Engine::Postgres})
-            for (const char* how : {"btvolta", "edtobs1", "edtpartilha", "edtmargemdireita"})
-                QTest::newRow(qPrintable(engineName(e) + ": " + how)) << e << QString(how);
-    }
-
-    void leavingWritesNothing()
-    {
-        QFETCH(Engine, engine);
-        QFETCH(QString, how);
-        Shop shop(engine);
-        fillShop(shop);
-        const QVariantMap before = stored(shop);
-        Tfrmconfignfe form;
-        form.show();
-        edit(form, "edtobs1")->setText("OUTRA");
-        edit(form, "edtnumero")->setText("999");
-        edit(form, "edtlogo")->setText("/outro.bmp");
-        child<QCheckBox>(form, "cb_obsos")->setChecked(false);
-        if (how == "btvolta")
-            click(form, "btvolta");
-        else
-            QTest::keyClick(edit(form, qPrintable(how)), Qt::Key_Escape);
-        QVERIFY(!form.isVisible());
-        QCOMPARE(form.result(), int(QDialog::Rejected));
-        QCOMPARE(changedColumns(before, stored(shop)), QStringList());
-    }
-
     void keyBehaviours()
     {
         Shop shop(Engine::Sqlite);
@@ -829,6 +515,7 @@ private slots:
         QTest::newRow("a letter") << "2203000A" << false;
         QTest::newRow("with points") << "2203.00." << false;
         QTest::newRow("a blank") << " 2203000" << false;
+        QTest::newRow("a line break after eight digits") << "22030000\n" << false;
         QTest::newRow("digits of another script") << QString::fromUtf8("２２０３００００") << false;
     }
 
