@@ -5,6 +5,8 @@
 #include "common/errors.h"
 #include "common/uiservices.h"
 #include "database/frmbd.h"
+#include "fiscal/frmconfignfce.h"
+#include "fiscal/frmconfignfe.h"
 #include "framework/screen.h"
 #include "general/frmconfigcompras.h"
 #include "printers/frmimpressoras.h"
@@ -43,10 +45,10 @@ const std::vector<ScreenEntry>& allScreens()
          make<Tfrmconfigtef>},
         {"Tfrmconfignfce",
          MenuButton{"btnfce", "NFCe", true},
-         nullptr},
+         make<Tfrmconfignfce>},
         {"Tfrmconfignfe",
          MenuButton{"btconfignfe", "NFe", true},
-         nullptr},
+         make<Tfrmconfignfe>},
         {"Tfrmconfnf",
          MenuButton{"btnfe", "Documentos fiscais eletrônicos", true},
          nullptr},

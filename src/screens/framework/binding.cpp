@@ -416,7 +416,7 @@ void Binder::loadOne(const Binding& b, const db::RecordView& record) const
         text = QLatin1String(b.with.whenEmpty);
     auto position = [&] {
         if (const auto n = numberIn(text))
-            return *n;
+            return withFloor(*n, b.with);
         return b.with.whenNotNumber.value_or(0);
     };
     switch (b.rule) {
@@ -512,7 +512,7 @@ QVariant Binder::collectOne(const Binding& b) const
     case Rule::BoolByValue:
         return checkBox(c)->isChecked();
     case Rule::Position:
-        return positionOf(c);
+        return withFloor(positionOf(c), b.with);
     case Rule::PositionPlus1:
         return positionOf(c) + 1;
     case Rule::PositionMinus1:
@@ -546,8 +546,10 @@ QVariant Binder::collectOne(const Binding& b) const
         return db::valueFromText(QString::number(value), f);
     }
     case Rule::Number:
-    case Rule::Money:
-        return valortexto(typed());
+    case Rule::Money: {
+        const double value = valortexto(typed());
+        return b.with.decimals >= 0 ? arredondaAbnt(value, b.with.decimals) : value;
+    }
     case Rule::Decimal:
         return decimalNumber(typed());
     }

@@ -47,7 +47,8 @@ enum class Rule {
 
 enum class Direction { Both, LoadOnly, SaveOnly };
 
-// Numbers below `below` become `becomes`, when loaded and when saved.
+// Numbers below `below` become `becomes`, when loaded and when saved; for
+// a list or radio group, positions (a stored "-1" can open on the first item).
 struct Floor {
     qint64 below;
     qint64 becomes;
@@ -78,6 +79,9 @@ struct Options {
     // A check box of the form: while it is unchecked the control is not
     // read and its field is saved as 0.
     const char* zeroUnlessChecked = nullptr;
+    // A number saved rounded to this many decimals (ABNT), as valorsql
+    // writes it into a statement (5); -1 saves it as read.
+    int decimals = -1;
 };
 
 struct Binding {

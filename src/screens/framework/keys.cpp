@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QWidget>
 
 namespace zop::screens {
@@ -208,7 +209,7 @@ void setFocusOrder(QWidget& form, const QStringList& controls)
             throw Error(QStringLiteral("Controle não encontrado: %1").arg(name));
         // A radio group takes the focus through its buttons.
         QList<QWidget*> stops{w};
-        if (w->focusPolicy() == Qt::NoFocus)
+        if (!(w->focusPolicy() & Qt::TabFocus))
             if (const auto buttons = radioButtons(w); !buttons.isEmpty())
                 stops = QList<QWidget*>(buttons.begin(), buttons.end());
         for (QWidget* stop : stops) {

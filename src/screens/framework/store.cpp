@@ -73,8 +73,13 @@ void DatasetBackedStore::noteLoaded(const QStringList& fields)
 
 void DatasetBackedStore::noteWritten(const std::vector<PendingValue>& values)
 {
-    for (const PendingValue& v : values)
-        shown_.insert(v.field.toLower(), comparable(v.value, dataset_.table().field(v.field)));
+    beforeWrite_.clear();
+    for (const PendingValue& v : values) {
+        const QString key = v.field.toLower();
+        if (!beforeWrite_.contains(key))
+            beforeWrite_.insert(key, shown_.contains(key) ? std::optional(shown_.value(key)) : std::nullopt);
+        shown_.insert(key, comparable(v.value, dataset_.table().field(v.field)));
+    }
 }
 
 QStringList DatasetBackedStore::changedSinceLoad(const QStringList& fields) const
@@ -135,6 +140,15 @@ void DatasetBackedStore::reopen()
 
 void DatasetBackedStore::forget()
 {
+    // A rolled-back write never reached the database: the values shown
+    // before it are still the ones another terminal's change is judged by.
+    for (auto it = beforeWrite_.cbegin(); it != beforeWrite_.cend(); ++it) {
+        if (it.value())
+            shown_.insert(it.key(), *it.value());
+        else
+            shown_.remove(it.key());
+    }
+    beforeWrite_.clear();
     dataset_.close();
 }
 

@@ -3,6 +3,7 @@
 #include "binding.h"
 
 #include <QHash>
+#include <optional>
 #include <functional>
 
 namespace zop::db {
@@ -71,6 +72,9 @@ protected:
 
 private:
     QHash<QString, QString> shown_; // field (lower case) -> value text
+    // What the last write replaced in shown_ (none: the field was not known),
+    // put back when that write is rolled back.
+    QHash<QString, std::optional<QString>> beforeWrite_;
 };
 
 // A dataset's current record, written by edit, set fields, post. An empty

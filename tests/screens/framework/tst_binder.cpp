@@ -49,6 +49,10 @@ Options optionsNamed(const QString& name)
         return {.direction = Direction::SaveOnly};
     if (name == "range")
         return {.range = Range{0, 999}};
+    if (name == "firstwhennone")
+        return {.floor = Floor{0, 0}};
+    if (name == "fivedecimals")
+        return {.decimals = 5};
     return {};
 }
 
@@ -401,6 +405,12 @@ private slots:
         QTest::newRow("load only is never saved") << "edit" << "idpdv1" << Rule::Text << "loadonly" << "CAIXA" << "CAIXA" << "OUTRO" << "<unchanged>";
         QTest::newRow("save only is never loaded") << "edit" << "idpdv1" << Rule::Text << "saveonly" << "CAIXA" << "<kept>" << "OUTRO" << "OUTRO";
         QTest::newRow("number shows plain text") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Number << "" << "2,5" << "2,5" << "1.234,5" << "1234,5";
+        QTest::newRow("number kept as read") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Number << "" << "2,5" << "2,5" << "2,1234567" << "2,1234567";
+        QTest::newRow("number rounded to five decimals") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Number << "fivedecimals" << "2,5" << "2,5" << "2,1234567" << "2,12346";
+        QTest::newRow("money rounded to five decimals") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Money << "fivedecimals" << "12" << "         12,00" << "0,0000049" << "0";
+        QTest::newRow("radio position -1 opens on the first item") << "radios" << "TA_formaoperacao" << Rule::Position << "firstwhennone" << "-1" << "radios:0" << "radios:2" << "2";
+        QTest::newRow("list without a choice saves the first item") << "combo" << "TA_formaoperacao" << Rule::Position << "firstwhennone" << "-1" << "0:zero" << "-1:" << "0";
+        QTest::newRow("position beyond the items shows none, saves the first") << "combo" << "TA_formaoperacao" << Rule::Position << "firstwhennone" << "9" << "-1:" << "-1:" << "0";
     }
 
     void optionsLoadAndSave()

@@ -175,6 +175,37 @@ private slots:
         QCOMPARE(f.a->text(), shown);
     }
 
+    // Tab moves on from a filtered box as from any other: it is no typed character.
+    void tabLeavesAFilteredBox_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("swallow");
+        QTest::newRow("digits") << int(CharFilter::Digits) << QString();
+        QTest::newRow("decimal") << int(CharFilter::Decimal) << QString();
+        QTest::newRow("decimal comma") << int(CharFilter::DecimalComma) << QString();
+        QTest::newRow("quotes") << int(CharFilter::None) << enterEscQuote;
+    }
+
+    void tabLeavesAFilteredBox()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, swallow);
+        Form f;
+        KeyRules rules;
+        rules.filter = CharFilter(filter);
+        rules.swallow = swallow;
+        attachKeys(f.widget, {"a", "b"}, rules);
+        QVERIFY(f.show());
+        f.a->setFocus();
+        QTRY_VERIFY(f.a->hasFocus());
+        QTest::keyClicks(f.a, "12");
+        QTest::keyClick(f.a, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), f.b);
+        QTest::keyClick(f.b, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), f.a);
+        QCOMPARE(f.a->text(), QString("12"));
+    }
+
     // Rules attached one after another add up, whatever their order: the
     // navigation keys survive a digit filter attached later, and the reverse.
     void rulesComposeInAnyOrder_data()
@@ -249,38 +280,6 @@ private slots:
         QTest::keyClicks(f.a, "123");
         QTest::keyClick(f.a, Qt::Key_Backspace);
         QCOMPARE(f.a->text(), QString("12"));
-    }
-
-    // Tab and Shift+Tab leave a filtered box as they leave any other.
-    void tabLeavesAFilteredBox_data()
-    {
-        QTest::addColumn<int>("filter");
-        QTest::addColumn<QString>("swallow");
-        QTest::newRow("digits") << int(CharFilter::Digits) << "";
-        QTest::newRow("decimal") << int(CharFilter::Decimal) << "";
-        QTest::newRow("decimal comma") << int(CharFilter::DecimalComma) << "";
-        QTest::newRow("digits, Enter and Esc swallowed") << int(CharFilter::Digits) << "\r\x1b";
-    }
-
-    void tabLeavesAFilteredBox()
-    {
-        QFETCH(int, filter);
-        QFETCH(QString, swallow);
-        Form f;
-        KeyRules rules;
-        rules.filter = CharFilter(filter);
-        rules.swallow = swallow;
-        attachKeys(f.widget, {"b"}, rules);
-        QVERIFY(f.show());
-        f.b->setFocus();
-        QTRY_VERIFY(f.b->hasFocus());
-        QTest::keyClick(f.b, Qt::Key_Tab);
-        QTRY_VERIFY(f.c->hasFocus());
-        f.b->setFocus();
-        QTRY_VERIFY(f.b->hasFocus());
-        QTest::keyClick(f.b, Qt::Key_Backtab, Qt::ShiftModifier);
-        QTRY_VERIFY(f.a->hasFocus());
-        QCOMPARE(f.b->text(), QString());
     }
 
     void upperCaseAlsoForPastedAndLoadedText()
