@@ -1,5 +1,6 @@
 #include "keys.h"
 
+#include "binding.h"
 #include "common/errors.h"
 #include "common/guarded.h"
 
@@ -75,7 +76,6 @@ public:
         return false;
     }
 
-private:
     static void paint(QWidget* w, const QColor& colour)
     {
         QPalette p = w->palette();
@@ -83,6 +83,7 @@ private:
         w->setPalette(p);
     }
 
+private:
     // Pasted and loaded texts are shown in capitals too, as typed ones are.
     void keepCapitals()
     {
@@ -192,6 +193,11 @@ void attachKeys(QWidget& form, const QStringList& controls, const KeyRules& rule
     }
 }
 
+void showIdleColour(QWidget& control)
+{
+    KeyBehaviour::paint(&control, inactiveBorder);
+}
+
 void setFocusOrder(QWidget& form, const QStringList& controls)
 {
     QWidget* previous = nullptr;
@@ -199,9 +205,15 @@ void setFocusOrder(QWidget& form, const QStringList& controls)
         auto* w = form.findChild<QWidget*>(name);
         if (!w)
             throw Error(QStringLiteral("Controle não encontrado: %1").arg(name));
-        if (previous)
-            QWidget::setTabOrder(previous, w);
-        previous = w;
+        QList<QWidget*> stops{w};
+        if (w->focusPolicy() == Qt::NoFocus)
+            if (const auto buttons = radioButtons(w); !buttons.isEmpty())
+                stops = QList<QWidget*>(buttons.begin(), buttons.end());
+        for (QWidget* stop : stops) {
+            if (previous)
+                QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
     }
 }
 
