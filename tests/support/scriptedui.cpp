@@ -65,8 +65,9 @@ std::optional<DatabaseLogin> ScriptedUi::databaseLogin(const DatabaseLogin& prop
     return loginAnswers.isEmpty() ? std::nullopt : loginAnswers.dequeue();
 }
 
-QString ScriptedUi::chooseFile(const QString& current, const QString&)
+QString ScriptedUi::chooseFile(const QString& current, const QString& filter)
 {
+    fileFilters << filter;
     return fileAnswers.isEmpty() ? current : fileAnswers.dequeue();
 }
 

@@ -43,6 +43,7 @@ public:
     int noticesOpened = 0;
     int noticesOpen = 0;
     QStringList modalTitles;
+    QStringList fileFilters; // the filter of every file picker asked for
 
     void beep() override { ++beeps; }
     bool alerta(const QString& message, int kind) override;
