@@ -5,6 +5,8 @@
 #include "common/errors.h"
 #include "common/uiservices.h"
 #include "database/frmbd.h"
+#include "fiscal/frmconfignf.h"
+#include "fiscal/frmconfnf.h"
 #include "framework/screen.h"
 #include "terminal/frmconfigtef.h"
 #include "terminal/frmterminal.h"
@@ -43,10 +45,10 @@ const std::vector<ScreenEntry>& allScreens()
          nullptr},
         {"Tfrmconfnf",
          MenuButton{"btnfe", "Documentos fiscais eletrônicos", true},
-         nullptr},
+         make<Tfrmconfnf>},
         {"Tfrmconfignf",
          std::nullopt,
-         nullptr},
+         make<Tfrmconfignf>},
         {"Tfrmetiquetadora",
          MenuButton{"btetiquetadora", "Configurações Gerais", true},
          nullptr},
