@@ -1,5 +1,6 @@
 #include "common/errors.h"
 #include "common/textfiles.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,13 +12,9 @@
 #include <sys/resource.h>
 #endif
 
-namespace {
+using zop::test::bytesOf;
 
-QByteArray bytesOf(const QString& fileName)
-{
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
+namespace {
 
 void put(const QString& fileName, const QByteArray& bytes)
 {

@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "data/dmacbr.h"
 #include "data/transmissionsettings.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QTest>
 
 using namespace zop;
+using zop::test::bytesOf;
+using zop::test::datapacketFixture;
 
 namespace {
 
@@ -31,20 +34,6 @@ QVariantList valuesOf(const db::MemoryRecord& record)
     for (const QString& f : fieldOrder)
         values << record.fieldValue(f);
     return values;
-}
-
-QString fixture(const QString& name)
-{
-    const QString path = QFINDTESTDATA(QStringLiteral("../common/fixtures/datapacket/") + name);
-    if (path.isEmpty())
-        qFatal("fixture %s not found", qPrintable(name));
-    return path;
-}
-
-QByteArray bytesOf(const QString& fileName)
-{
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
 QStringList entries(const QString& folder)
@@ -85,7 +74,7 @@ private slots:
         TransmissionSettings& settings = module.tblconf_nf();
         QCOMPARE(settings.fileName(), confnf());
         QCOMPARE(valuesOf(settings.record()), defaults());
-        QCOMPARE(bytesOf(confnf()), bytesOf(fixture("xml-defaults.xml")));
+        QCOMPARE(bytesOf(confnf()), bytesOf(datapacketFixture("xml-defaults.xml")));
         QCOMPARE(settings.takeNotice(), QString());
         QVERIFY(!settings.unreadable());
         QCOMPARE(entries(dir_->path()), QStringList{"confnf.xml"});
@@ -126,7 +115,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QVariantList, values);
         QFETCH(QString, noticeHas);
-        QVERIFY(QFile::copy(fixture(file), confnf()));
+        QVERIFY(QFile::copy(datapacketFixture(file), confnf()));
         const QByteArray before = bytesOf(confnf());
 
         TransmissionSettings settings(dir_->path());
@@ -175,7 +164,7 @@ private slots:
         if (folder) {
             QVERIFY(QDir(dir_->path()).mkpath("confnf.xml/dentro"));
         } else {
-            QVERIFY(QFile::copy(fixture(file), confnf()));
+            QVERIFY(QFile::copy(datapacketFixture(file), confnf()));
         }
         const QByteArray before = folder ? QByteArray() : bytesOf(confnf());
 
@@ -214,14 +203,14 @@ private slots:
     // An earlier rescued file is never replaced by a later one.
     void movedAsideFileTakesAFreeName()
     {
-        QVERIFY(QFile::copy(fixture("binary-wrong-magic.dat"), dir_->filePath("confnf.xml.ilegivel")));
-        QVERIFY(QFile::copy(fixture("xml-malformed.xml"), confnf()));
+        QVERIFY(QFile::copy(datapacketFixture("binary-wrong-magic.dat"), dir_->filePath("confnf.xml.ilegivel")));
+        QVERIFY(QFile::copy(datapacketFixture("xml-malformed.xml"), confnf()));
         TransmissionSettings settings(dir_->path());
         QVERIFY(settings.takeNotice().contains("confnf.xml.ilegivel-2"));
         settings.write(settings.record());
         QCOMPARE(entries(dir_->path()), (QStringList{"confnf.xml", "confnf.xml.ilegivel", "confnf.xml.ilegivel-2"}));
-        QCOMPARE(bytesOf(dir_->filePath("confnf.xml.ilegivel")), bytesOf(fixture("binary-wrong-magic.dat")));
-        QCOMPARE(bytesOf(dir_->filePath("confnf.xml.ilegivel-2")), bytesOf(fixture("xml-malformed.xml")));
+        QCOMPARE(bytesOf(dir_->filePath("confnf.xml.ilegivel")), bytesOf(datapacketFixture("binary-wrong-magic.dat")));
+        QCOMPARE(bytesOf(dir_->filePath("confnf.xml.ilegivel-2")), bytesOf(datapacketFixture("xml-malformed.xml")));
     }
 
     // A folder where the file cannot be created: the program runs on the

@@ -4,6 +4,7 @@
 #include "common/datapacket.h"
 #include "data/dmacbr.h"
 #include "screens/fiscal/frmconfignf.h"
+#include "support/files.h"
 #include "support/roundtrip.h"
 #include "support/shop.h"
 
@@ -66,12 +67,6 @@ QStringList items(QComboBox* list)
     for (int i = 0; i < list->count(); ++i)
         out << list->itemText(i);
     return out;
-}
-
-QByteArray bytesOf(const QString& fileName)
-{
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
 void click(QWidget& form, const char* button)

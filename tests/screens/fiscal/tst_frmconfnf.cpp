@@ -399,16 +399,11 @@ private slots:
 
         Tfrmconfnf form;
         form.show();
-        auto stored = [&] {
-            QVariantMap all = snapshot(shop.dm().dbdados, {"path"});
-            all.insert(snapshot(shop.dm().dbdadosbd, {"confignf"}));
-            return all;
-        };
-        const QVariantMap before = stored();
+        const QVariantMap before = shop.pathAndConfignf();
         fillEveryBoundControl(form);
         click(form, "btsalvacli");
         QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
-        QCOMPARE(changedColumns(before, stored()), expected);
+        QCOMPARE(changedColumns(before, shop.pathAndConfignf()), expected);
     }
 
     // Leaving any of the three boxes retypes the national taxes as money;
