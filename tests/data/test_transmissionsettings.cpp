@@ -200,6 +200,23 @@ private slots:
         QCOMPARE(entries(dir_->path()), (QStringList{"confnf.xml", "confnf.xml.ilegivel"}));
     }
 
+    // A save that fails after the unreadable file was moved aside puts it
+    // back: the folder is as it was, and the next save moves it again.
+    void failedSaveBringsTheUnreadableFileBack()
+    {
+        QVERIFY(QFile::copy(datapacketFixture("xml-malformed.xml"), confnf()));
+        TransmissionSettings settings(dir_->path());
+        db::MemoryRecord tooLarge = settings.record();
+        tooLarge.setValue("TimeOut", qint64(5000000000)); // past the 32 bits of the field
+        QVERIFY_THROWS_EXCEPTION(Error, settings.write(tooLarge));
+        QVERIFY(settings.unreadable());
+        QCOMPARE(entries(dir_->path()), QStringList{"confnf.xml"});
+        QCOMPARE(bytesOf(confnf()), bytesOf(datapacketFixture("xml-malformed.xml")));
+
+        settings.write(settings.record());
+        QCOMPARE(entries(dir_->path()), (QStringList{"confnf.xml", "confnf.xml.ilegivel"}));
+    }
+
     // An earlier rescued file is never replaced by a later one.
     void movedAsideFileTakesAFreeName()
     {
