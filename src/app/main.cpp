@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     zop::Tdm dm(zop::workingFolder());
     if (!dm.creationError().isEmpty())
         zop::ui().showError(dm.creationError());
-    zop::Tdmacbr dmacbr;
+    zop::Tdmacbr dmacbr(zop::workingFolder());
 
     frmprinc.show();
     return app.exec();

@@ -1,5 +1,6 @@
 #include "pickers.h"
 
+#include "pickers/certificatepicker.h"
 #include "printers.h"
 #include "uiservices.h"
 #include "workingfolder.h"
@@ -8,7 +9,7 @@ namespace {
 
 // Runs a picker and puts the working folder back, whatever the dialog did to it.
 template <class F>
-QString restoringWorkingFolder(F pick)
+auto restoringWorkingFolder(F pick)
 {
     struct Restore {
         ~Restore() { zop::restoreWorkingFolder(); }
@@ -18,9 +19,9 @@ QString restoringWorkingFolder(F pick)
 
 } // namespace
 
-QString buscaarquivo(const QString& current)
+QString buscaarquivo(const QString& current, const QString& filter)
 {
-    return restoringWorkingFolder([&] { return zop::ui().chooseFile(current, QString()); });
+    return restoringWorkingFolder([&] { return zop::ui().chooseFile(current, filter); });
 }
 
 QString buscaimagem(const QString& current, const QString& filter)
@@ -52,4 +53,9 @@ QString buscaimpressora()
     if (name.endsWith(u':'))
         name.chop(1);
     return name;
+}
+
+std::optional<QString> buscacertificado(const QString& folder, const QString& current, QWidget* parent)
+{
+    return restoringWorkingFolder([&] { return zop::pickCertificate(zop::ui(), folder, current, parent); });
 }

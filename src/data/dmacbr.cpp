@@ -17,7 +17,7 @@ Tdmacbr& dmacbr()
     return *instance;
 }
 
-Tdmacbr::Tdmacbr(QObject* parent) : QObject(parent)
+Tdmacbr::Tdmacbr(const QString& workingFolder, QObject* parent) : QObject(parent), tblconf_nf_(workingFolder)
 {
     instance = this;
 }

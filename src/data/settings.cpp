@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "common/certificates/certificatestore.h"
 #include "common/errors.h"
 
 #include <QDir>
@@ -80,6 +81,11 @@ QString AppSettings::tablePassword2() const
 QString AppSettings::defaultServerPassword() const
 {
     return known(*this, "senhas/servidor_padrao");
+}
+
+QString AppSettings::certificateDatabaseFolder() const
+{
+    return value(QStringLiteral("Certificados/PastaNSS"), defaultCertificateDatabaseFolder());
 }
 
 } // namespace zop

@@ -19,6 +19,10 @@ public:
     // Filled into an empty server password box after a successful server search.
     QString defaultServerPassword() const;
 
+    // The NSS certificate database that the certificate chooser lists: the
+    // user's shared one unless the installer names another.
+    QString certificateDatabaseFolder() const;
+
     // Any other value, with the default written back when the key is missing.
     QString value(const QString& key, const QString& defaultValue) const;
 

@@ -7,6 +7,8 @@
 #include "database/frmbd.h"
 #include "fiscal/frmconfignfce.h"
 #include "fiscal/frmconfignfe.h"
+#include "fiscal/frmconfignf.h"
+#include "fiscal/frmconfnf.h"
 #include "framework/screen.h"
 #include "general/frmconfigcompras.h"
 #include "printers/frmimpressoras.h"
@@ -51,10 +53,10 @@ const std::vector<ScreenEntry>& allScreens()
          make<Tfrmconfignfe>},
         {"Tfrmconfnf",
          MenuButton{"btnfe", "Documentos fiscais eletrônicos", true},
-         nullptr},
+         make<Tfrmconfnf>},
         {"Tfrmconfignf",
          std::nullopt,
-         nullptr},
+         make<Tfrmconfignf>},
         {"Tfrmetiquetadora",
          MenuButton{"btetiquetadora", "Configurações Gerais", true},
          make<Tfrmetiquetadora>},

@@ -216,7 +216,12 @@ void TestCertificatePicker::pickerOverARealStore()
     QCOMPARE(zop::runCertificatePicker(ui, factory.path("nssdb"), QString()), QStringLiteral("0BBB"));
     QCOMPARE(shown, (QStringList{"EMPRESA A LTDA / Válido", "EMPRESA B LTDA / Vence em 20 dias"}));
     QCOMPARE(zop::runCertificatePicker(ui, factory.path("nssdb"), QStringLiteral("0BBB")), QString());
-    QCOMPARE(ui.modalTitles, (QStringList{"Certificados digitais", "Certificados digitais"}));
+    // Backing out is a choice of nothing, not a failure.
+    ui.modalHandlers << [](QDialog& dialog) { asChooser(dialog).btvolta()->click(); };
+    const std::optional<QString> backedOut = zop::pickCertificate(ui, factory.path("nssdb"), QStringLiteral("0BBB"));
+    QVERIFY(backedOut.has_value());
+    QCOMPARE(*backedOut, QString());
+    QCOMPARE(ui.modalTitles, (QStringList{"Certificados digitais", "Certificados digitais", "Certificados digitais"}));
     QVERIFY(ui.alerts.isEmpty());
 }
 
@@ -230,6 +235,9 @@ void TestCertificatePicker::pickerOverAMissingStoreSaysSoAndReturnsNothing()
     QCOMPARE(ui.alertMessages(),
              QStringList{QStringLiteral("A pasta do banco de certificados \"%1\" não existe.").arg(missing)});
     QCOMPARE(ui.alerts.first().kind, 0);
+    // The store's failure is told apart from backing out.
+    QVERIFY(!zop::pickCertificate(ui, missing, QStringLiteral("0AAA")).has_value());
+    QCOMPARE(ui.alerts.size(), 2);
 }
 
 QTEST_MAIN(TestCertificatePicker)

@@ -1,5 +1,6 @@
 #include "common/datapacket.h"
 #include "common/errors.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #endif
 
 namespace dp = zop::datapacket;
+using zop::test::bytesOf;
 
 namespace {
 
@@ -50,20 +52,6 @@ constexpr int timeOut = 4, sslLib = 7, tls = 10;
 dp::Packet transmission(const QVariantList& values)
 {
     return {transmissionFields(), {values}, dp::Form::Xml};
-}
-
-QString fixture(const QString& name)
-{
-    const QString path = QFINDTESTDATA(QStringLiteral("fixtures/datapacket/") + name);
-    if (path.isEmpty())
-        qFatal("fixture %s not found", qPrintable(name));
-    return path;
-}
-
-QByteArray bytesOf(const QString& fileName)
-{
-    QFile f(fileName);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
 void put(const QString& fileName, const QByteArray& bytes)
@@ -130,7 +118,7 @@ void TestDataPacket::writesTheDocumentedXml()
 {
     QFETCH(QVariantList, values);
     QFETCH(QString, expected);
-    QCOMPARE(dp::toXml(transmission(values)), bytesOf(fixture(expected)));
+    QCOMPARE(dp::toXml(transmission(values)), bytesOf(zop::test::datapacketFixture(expected)));
 }
 
 void TestDataPacket::roundTripThroughTheFile_data()
@@ -203,7 +191,7 @@ void TestDataPacket::readsFilesOfEitherForm()
     QFETCH(QStringList, missing);
     QFETCH(QStringList, ignored);
     QFETCH(int, extraRecords);
-    const dp::Packet packet = dp::load(fixture(file));
+    const dp::Packet packet = dp::load(zop::test::datapacketFixture(file));
     QCOMPARE(packet.form, form);
     const dp::Record record = dp::readRecord(packet, transmissionFields());
     QCOMPARE(record.values, values);
@@ -216,9 +204,9 @@ void TestDataPacket::readsFilesOfEitherForm()
 void TestDataPacket::readsTextAndDecimalFieldsItSteppedOver()
 {
     const QList<dp::Field> wanted = {{"Observacao", dp::FieldType::String}, {"fator", dp::FieldType::Float}};
-    const dp::Record binary = dp::readRecord(dp::load(fixture("binary-extra-field.dat")), wanted);
+    const dp::Record binary = dp::readRecord(dp::load(zop::test::datapacketFixture("binary-extra-field.dat")), wanted);
     QCOMPARE(binary.values, (QVariantList {"Transmissão", 2.5}));
-    const dp::Packet xml = dp::load(fixture("xml-ansi-extra-field.xml"));
+    const dp::Packet xml = dp::load(zop::test::datapacketFixture("xml-ansi-extra-field.xml"));
     QCOMPARE(xml.fields[3], (dp::Field {"Observacao", dp::FieldType::String, 40}));
     QCOMPARE(dp::readRecord(xml, wanted).values, (QVariantList {"Transmissão", QVariant()}));
 }
@@ -240,21 +228,21 @@ void TestDataPacket::refusesBrokenFiles()
 {
     QFETCH(QString, file);
     QFETCH(QString, reason);
-    const QString message = errorOf([&] { dp::load(fixture(file)); });
+    const QString message = errorOf([&] { dp::load(zop::test::datapacketFixture(file)); });
     QVERIFY2(message.contains(reason), qPrintable(message));
     QVERIFY2(message.contains(file), qPrintable(message));
 }
 
 void TestDataPacket::refusesAFieldOfAnotherType()
 {
-    const dp::Packet packet = dp::load(fixture("xml-text-timeout.xml"));
+    const dp::Packet packet = dp::load(zop::test::datapacketFixture("xml-text-timeout.xml"));
     const QString message = errorOf([&] { dp::readRecord(packet, transmissionFields()); });
     QCOMPARE(message, "o campo \"TimeOut\" é texto no arquivo; esperava-se inteiro");
 }
 
 void TestDataPacket::notesSayWhatDiffers()
 {
-    dp::Packet packet = dp::load(fixture("binary-extra-field.dat"));
+    dp::Packet packet = dp::load(zop::test::datapacketFixture("binary-extra-field.dat"));
     packet.fields.removeAt(sslLib + 2);
     for (dp::Row& row : packet.rows)
         row.removeAt(sslLib + 2);
@@ -312,7 +300,7 @@ void TestDataPacket::writerRefusesWhatTheFormCannotHold()
 void TestDataPacket::saveReplacesTheFileAndKeepsItsPermissions()
 {
     const QString file = path("confnf.xml");
-    put(file, bytesOf(fixture("binary-two-records.dat")) + QByteArray(4000, 'z'));
+    put(file, bytesOf(zop::test::datapacketFixture("binary-two-records.dat")) + QByteArray(4000, 'z'));
     const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     QVERIFY(QFile::setPermissions(file, permissions));
     dp::save(file, transmission(with(defaults(), tls, 7)));

@@ -1,7 +1,7 @@
 #include "common/network.h"
 #include "common/textfiles.h"
 #include "common/workingfolder.h"
-#include "files.h"
+#include "support/files.h"
 #include "support/http/httptestserver.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "common/safewrite.h"
 
-#include "files.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>

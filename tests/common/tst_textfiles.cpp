@@ -1,7 +1,6 @@
 #include "common/errors.h"
 #include "common/textfiles.h"
-
-#include "files.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "common/windows1252.h"
 #include "support/fileservice/fileservice.h"
+#include "support/roundtrip.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
 
@@ -93,6 +94,13 @@ public:
     QVariantMap path() { return record(dm().dbdados, QStringLiteral("path")); }
     QVariantMap confignf() { return record(dm().dbdadosbd, QStringLiteral("confignf")); }
     QVariant pathValue(const QString& field) { return path().value(field.toLower()); }
+    // This terminal's `path` and the shop's `confignf`, as snapshot() gives them.
+    QVariantMap pathAndConfignf()
+    {
+        QVariantMap all = snapshot(dm().dbdados, {QStringLiteral("path")});
+        all.insert(snapshot(dm().dbdadosbd, {QStringLiteral("confignf")}));
+        return all;
+    }
 
     // The documents folder as the route names it, and as this computer does.
     QString routeFolder() const

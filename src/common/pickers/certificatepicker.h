@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -16,5 +17,9 @@ class UiServices;
 // says why through ui.alerta and returns "".
 QString runCertificatePicker(UiServices& ui, const QString& folder, const QString& current,
                              QWidget* parent = nullptr);
+// The same, but nullopt when the store could not be read (after the alert),
+// so that a caller can keep what it showed instead of an empty serial.
+std::optional<QString> pickCertificate(UiServices& ui, const QString& folder, const QString& current,
+                                       QWidget* parent = nullptr);
 
 } // namespace zop

@@ -505,6 +505,12 @@ QVariant Binder::collectOne(const Binding& b) const
             throw Error(QStringLiteral("o texto tem um caractere inválido"));
         return t;
     };
+    auto chosen = [&] {
+        const int at = positionOf(c);
+        if (at < 0 && b.with.mustChoose)
+            throw Error(QStringLiteral("nenhum item foi escolhido"));
+        return at;
+    };
     switch (b.rule) {
     case Rule::Text:
         return db::valueFromText(typed(), f);
@@ -512,11 +518,11 @@ QVariant Binder::collectOne(const Binding& b) const
     case Rule::BoolByValue:
         return checkBox(c)->isChecked();
     case Rule::Position:
-        return withFloor(positionOf(c), b.with);
+        return withFloor(chosen(), b.with);
     case Rule::PositionPlus1:
-        return positionOf(c) + 1;
+        return chosen() + 1;
     case Rule::PositionMinus1:
-        return positionOf(c) - 1;
+        return chosen() - 1;
     case Rule::ListEntry: {
         const QComboBox* l = list(c);
         const int chosen = chosenEntry(*l);

@@ -73,6 +73,7 @@ struct Options {
     std::optional<Range> range = {};
     Direction direction = Direction::Both;
     bool secret = false;      // masked; its value never appears in a message
+    bool mustChoose = false;  // a list or radio group with no item chosen stops the save
     bool upperCase = false;   // letters typed or pasted become capitals
     bool retypeMoney = false; // on leaving, the box is retyped with ajustavalor
     int maxLength = 0;        // typing limit; the field's width bounds it too

@@ -1,5 +1,6 @@
 #include "keys.h"
 
+#include "binding.h"
 #include "common/errors.h"
 #include "common/guarded.h"
 #include "binding.h"
@@ -80,7 +81,6 @@ public:
         return false;
     }
 
-private:
     static void paint(QWidget* w, const QColor& colour)
     {
         QPalette p = w->palette();
@@ -88,6 +88,7 @@ private:
         w->setPalette(p);
     }
 
+private:
     // Pasted and loaded texts are shown in capitals too, as typed ones are.
     void keepCapitals()
     {
@@ -198,6 +199,11 @@ void attachKeys(QWidget& form, const QStringList& controls, const KeyRules& rule
             throw Error(QStringLiteral("Controle não encontrado: %1").arg(name));
         attachKeys(*w, rules, leaveButton);
     }
+}
+
+void showIdleColour(QWidget& control)
+{
+    KeyBehaviour::paint(&control, inactiveBorder);
 }
 
 void setFocusOrder(QWidget& form, const QStringList& controls)

@@ -44,6 +44,9 @@ void attachKeys(QWidget& control, const KeyRules& rules, QAbstractButton* leaveB
 void attachKeys(QWidget& form, const QStringList& controls, const KeyRules& rules,
                 QAbstractButton* leaveButton = nullptr);
 
+// The idle colour (clInactiveBorder) for a box that keeps it whatever its focus.
+void showIdleColour(QWidget& control);
+
 // Tab order from the documented list; controls not listed keep theirs after
 // it. A radio group listed stands for its buttons.
 void setFocusOrder(QWidget& form, const QStringList& controls);

@@ -1,5 +1,6 @@
 // Every screen's binding tables name controls of its form and fields of
 // the schema; a misspelt name is caught here rather than at the operator.
+#include "data/dmacbr.h"
 #include "screens/framework/screen.h"
 #include "screens/registry.h"
 #include "support/scriptedui.h"
@@ -14,6 +15,7 @@ class TstAllScreens : public QObject {
 
     zop::test::ScriptedUi ui_;
     zop::test::TestTerminal terminal_;
+    zop::Tdmacbr dmacbr_{terminal_.workingFolder()};
 
 private slots:
     void everyBindingResolves_data()

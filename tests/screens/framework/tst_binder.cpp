@@ -533,6 +533,43 @@ private slots:
         QCOMPARE(form.state("combo"), QString("0:zero"));
     }
 
+    // A list or radio group that must have a choice stops the save without
+    // one, naming the box; with a choice it saves the position as usual.
+    void mustChooseStopsTheSaveWithoutAChoice_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("position"); // -1: nothing chosen
+        QTest::newRow("list, nothing chosen") << "combo" << -1;
+        QTest::newRow("list, first item") << "combo" << 0;
+        QTest::newRow("radio group, nothing chosen") << "radios" << -1;
+        QTest::newRow("radio group, last button") << "radios" << 2;
+    }
+
+    void mustChooseStopsTheSaveWithoutAChoice()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, position);
+        store("TA_formaoperacao", "1");
+        Form form;
+        auto* label = new QLabel("Forma de operação", &form.widget);
+        label->setBuddy(form.widget.findChild<QWidget*>(control));
+        form.setState(control, control == "combo" ? QString("%1:").arg(position) : QString("radios:%1").arg(position));
+        const QByteArray c = control.toLatin1();
+        Binder binder(form.widget, *pathStore_, {{c.constData(), "TA_formaoperacao", Rule::Position, {.mustChoose = true}}});
+        if (position >= 0) {
+            saveInOrder({{{&binder}}});
+            QCOMPARE(stored("TA_formaoperacao"), QString::number(position));
+            return;
+        }
+        try {
+            saveInOrder({{{&binder}}});
+            QFAIL("saved");
+        } catch (const Error& e) {
+            QCOMPARE(e.text(), QString("Forma de operação: nenhum item foi escolhido"));
+        }
+        QCOMPARE(stored("TA_formaoperacao"), QString("1"));
+    }
+
     // A secret is masked and its text never appears in a message.
     void secretIsMaskedAndNeverShown()
     {

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -384,6 +385,37 @@ private slots:
         // Up goes back along it.
         QTest::keyClick(f.c, Qt::Key_Up);
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), QString("a"));
+    }
+
+    // A radio group in the list stands for its buttons, in their order.
+    void radioGroupInTheFocusOrder()
+    {
+        Form f;
+        auto* group = new QGroupBox("grupo", &f.widget);
+        group->setObjectName("grupo");
+        auto* groupLayout = new QHBoxLayout(group);
+        for (const char* name : {"r0", "r1"}) {
+            auto* r = new QRadioButton(name, group);
+            r->setObjectName(name);
+            groupLayout->addWidget(r);
+        }
+        f.widget.layout()->addWidget(group);
+        setFocusOrder(f.widget, {"d", "grupo", "a"});
+        QVERIFY(f.show());
+        QCOMPARE(f.d->nextInFocusChain()->objectName(), QString("r0"));
+        QCOMPARE(f.d->nextInFocusChain()->nextInFocusChain()->objectName(), QString("r1"));
+        QCOMPARE(f.d->nextInFocusChain()->nextInFocusChain()->nextInFocusChain(), f.a);
+    }
+
+    void idleColourStaysWithTheFocus()
+    {
+        Form f;
+        showIdleColour(*f.c);
+        QVERIFY(f.show());
+        f.c->setFocus();
+        QTRY_VERIFY(f.c->hasFocus());
+        QCOMPARE(base(f.c), inactiveBorder);
+        QCOMPARE(base(f.d), QPalette().color(QPalette::Base));
     }
 
     void unknownControlsAreRefused()

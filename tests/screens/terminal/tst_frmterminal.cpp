@@ -283,16 +283,11 @@ private slots:
 
         Tfrmterminal form;
         form.show();
-        auto stored = [&] {
-            QVariantMap all = snapshot(shop.dm().dbdados, {"path"});
-            all.insert(snapshot(shop.dm().dbdadosbd, {"confignf"}));
-            return all;
-        };
-        const QVariantMap before = stored();
+        const QVariantMap before = shop.pathAndConfignf();
         fillEveryBoundControl(form);
         click(form, "btsalvar");
         QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
-        QCOMPARE(changedColumns(before, stored()), expected);
+        QCOMPARE(changedColumns(before, shop.pathAndConfignf()), expected);
     }
 
     // A shop's database belongs to the suite: its terminals connect with a

@@ -1,0 +1,206 @@
+#include "frmconfnf.h"
+
+#include "ui_frmconfnf.h"
+
+#include "common/certificates/certificatestatus.h"
+#include "common/guarded.h"
+#include "common/numbers.h"
+#include "common/pickers.h"
+#include "common/smtptest.h"
+#include "common/uiservices.h"
+#include "data/dm.h"
+#include "fiscalbindings.h"
+#include "screens/framework/keys.h"
+#include "screens/framework/save.h"
+
+#include <QTimer>
+
+namespace zop::screens {
+
+namespace {
+
+constexpr int statusPauseMs = 400;
+const QString certificateFileFilter = QStringLiteral("Certificado digital (PFX)|*.pfx;*.p12");
+
+void showStatus(QLabel& line, const CertificateStatus& status)
+{
+    line.setText(status.text);
+    QPalette p = line.palette();
+    p.setColor(QPalette::WindowText, status.warning ? QColor(0xC0, 0, 0) : QPalette().color(QPalette::WindowText));
+    line.setPalette(p);
+    QFont f = line.font();
+    f.setBold(status.warning);
+    line.setFont(f);
+}
+
+QTimer* pauseTimer(QObject* owner, std::function<void()> action)
+{
+    auto* timer = new QTimer(owner);
+    timer->setSingleShot(true);
+    timer->setInterval(statusPauseMs);
+    QObject::connect(timer, &QTimer::timeout, owner, [action = std::move(action)] { guarded(action); });
+    return timer;
+}
+
+// The fixed-width fields of `confignf` come back padded with blanks, which
+// can therefore be part of no stored value.
+QString unpadded(const QString& text)
+{
+    QString t = text;
+    while (t.endsWith(u' '))
+        t.chop(1);
+    return t;
+}
+
+} // namespace
+
+Tfrmconfnf::Tfrmconfnf(QWidget* parent)
+    : Screen(parent),
+      ui_(std::make_unique<Ui::Tfrmconfnf>()),
+      confignf_(dm().tblconfignf),
+      path_(dm().tblpath),
+      regime_(*this, confignf_, fiscal::issuerRegime),
+      certificateAccess_(*this, path_, fiscal::certificateAccess),
+      settings_(*this, confignf_, fiscal::issuerSettings),
+      taxReform_(*this, confignf_, fiscal::taxReform),
+      serialStatusTimer_(pauseTimer(this, [this] { showSerialStatus(); })),
+      fileStatusTimer_(pauseTimer(this, [this] { showFileStatus(); }))
+{
+    ui_->setupUi(this);
+    attachKeyRules();
+    setFocusOrder(*this, fiscal::issuerFocusOrder);
+
+    onClick(ui_->btsalvacli, [this] { save(); });
+    onClick(ui_->btvolta, [this] { reject(); });
+    onClick(ui_->btconfig, [this] { openSubScreen("Tfrmconfignf", false); });
+    onClick(ui_->btcertificadonfe, [this] { chooseCertificate(); });
+    onClick(ui_->btbuscacertpfx, [this] { chooseCertificateFile(); });
+    onClick(ui_->bttestaemail, [this] { sendTestEmail(); });
+
+    auto restart = [](QTimer* timer) { return [timer] { timer->start(); }; };
+    connect(ui_->edtserie_certificado_nfe, &QLineEdit::textChanged, this, restart(serialStatusTimer_));
+    connect(ui_->edtcertificado_arquivo, &QLineEdit::textChanged, this, restart(fileStatusTimer_));
+    connect(ui_->edtsenha, &QLineEdit::textChanged, this, restart(fileStatusTimer_));
+}
+
+Tfrmconfnf::~Tfrmconfnf() = default;
+
+void Tfrmconfnf::attachKeyRules()
+{
+    KeyRules highlight;
+    highlight.highlight = true;
+    attachKeys(*this, fiscal::issuerHighlighted, highlight);
+    for (const QString& name : fiscal::issuerIdle)
+        showIdleColour(*findChild<QWidget*>(name));
+
+    KeyRules navigate;
+    navigate.navigate = true;
+    attachKeys(*this, fiscal::issuerNavigating, navigate, ui_->btvolta);
+
+    KeyRules quotes;
+    quotes.swallow = enterEscQuote;
+    attachKeys(*this, fiscal::issuerQuoteFiltered, quotes);
+
+    KeyRules digits;
+    digits.filter = CharFilter::Digits;
+    attachKeys(*this, fiscal::issuerDigitsOnly, digits);
+
+    KeyRules retype;
+    retype.onLeave.push_back([this] { retypeNationalTaxes(); });
+    attachKeys(*this, fiscal::issuerRetypeTaxes, retype);
+}
+
+std::vector<const Binder*> Tfrmconfnf::binders() const
+{
+    return {&regime_, &certificateAccess_, &settings_, &taxReform_};
+}
+
+void Tfrmconfnf::load()
+{
+    ui_->pgccert->setCurrentIndex(0);
+    confignf_.reopen();
+    path_.reopen();
+    regime_.load();
+    certificateAccess_.load();
+    settings_.load();
+
+    const bool byFile = ui_->rbarquivo->isChecked();
+    QLineEdit* first = byFile ? ui_->edtcertificado_arquivo : ui_->edtserie_certificado_nfe;
+    ui_->pgccert->setCurrentWidget(byFile ? ui_->tsarquivo : ui_->tsserie);
+    first->selectAll();
+    first->setFocus();
+
+    taxReform_.load();
+
+    // Shown at once for the stored values; typing refreshes them after a pause.
+    serialStatusTimer_->stop();
+    fileStatusTimer_->stop();
+    showSerialStatus();
+    showFileStatus();
+}
+
+void Tfrmconfnf::save()
+{
+    saveInOrder({
+        {{&regime_, &settings_, &taxReform_}},
+        {{&certificateAccess_}},
+    });
+    accept();
+}
+
+void Tfrmconfnf::retypeNationalTaxes()
+{
+    showText(*ui_->edttrib_nacionais, ajustavalor(ui_->edttrib_nacionais->text()));
+}
+
+void Tfrmconfnf::chooseCertificate()
+{
+    const auto chosen = buscacertificado(dm().appSettings().certificateDatabaseFolder(),
+                                         ui_->edtserie_certificado_nfe->text(), this);
+    // A store that could not be read is no choice: the serial shown stays.
+    if (chosen)
+        showText(*ui_->edtserie_certificado_nfe, *chosen);
+}
+
+void Tfrmconfnf::chooseCertificateFile()
+{
+    showText(*ui_->edtcertificado_arquivo, buscaarquivo(ui_->edtcertificado_arquivo->text(), certificateFileFilter));
+}
+
+void Tfrmconfnf::showSerialStatus()
+{
+    showStatus(*ui_->lbstatus_serie,
+               serialCertificateStatus(dm().appSettings().certificateDatabaseFolder(),
+                                       ui_->edtserie_certificado_nfe->text(), QDateTime::currentDateTimeUtc()));
+}
+
+void Tfrmconfnf::showFileStatus()
+{
+    showStatus(*ui_->lbstatus_arquivo,
+               fileCertificateStatus(ui_->edtcertificado_arquivo->text(), ui_->edtsenha->text(),
+                                     QDateTime::currentDateTimeUtc()));
+}
+
+void Tfrmconfnf::sendTestEmail()
+{
+    SmtpSettings account;
+    account.host = unpadded(ui_->edtSmtpHost->text());
+    account.port = unpadded(ui_->edtSmtpPort->text());
+    account.user = unpadded(ui_->edtSmtpUser->text());
+    account.password = unpadded(ui_->edtSmtpPass->text());
+    account.sender = unpadded(ui_->edtemail->text());
+    account.ssl = ui_->cbEmailSSL->isChecked();
+    account.tls = ui_->cbtls->isChecked();
+
+    ui_->bttestaemail->setEnabled(false);
+    const SmtpTestResult result = sendTestEmailWaiting(account);
+    ui_->bttestaemail->setEnabled(true);
+    if (result.ok) {
+        ui().alerta(QStringLiteral("E-mail de teste enviado para %1 !").arg(account.sender.trimmed()), 0);
+        return;
+    }
+    ui().beep();
+    ui().alerta(QStringLiteral("O e-mail de teste não foi enviado:\n%1").arg(result.error), 0);
+}
+
+} // namespace zop::screens
