@@ -89,12 +89,7 @@ const ScreenEntry& screenEntry(const char* name)
 
 bool openScreen(const char* name, QWidget* parent)
 {
-    const ScreenEntry& entry = screenEntry(name);
-    if (!entry.create) {
-        ui().alerta(QStringLiteral("Esta tela ainda não está disponível nesta versão !"), 0);
-        return false;
-    }
-    const auto screen = entry.create(parent);
+    const auto screen = screenEntry(name).create(parent);
     return ui().execModal(*screen) == QDialog::Accepted;
 }
 

@@ -22,8 +22,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         for (const ScreenEntry& e : allScreens())
-            if (e.create)
-                QTest::newRow(e.name) << QString::fromLatin1(e.name);
+            QTest::newRow(e.name) << QString::fromLatin1(e.name);
     }
 
     void everyBindingResolves()

@@ -94,20 +94,6 @@ private slots:
                                     "btimpressoras", "btnpix"}));
         QCOMPARE(&screenEntry("Tfrmterminal"), &allScreens()[1]);
     }
-
-    void aScreenNotYetBuiltSaysSo()
-    {
-        const ScreenEntry* missing = nullptr;
-        for (const ScreenEntry& e : allScreens())
-            if (!e.create)
-                missing = &e;
-        if (!missing)
-            QSKIP("every screen is built");
-        test::ScriptedUi ui;
-        QVERIFY(!openScreen(missing->name, nullptr));
-        QCOMPARE(ui.alerts.size(), 1);
-        QVERIFY(ui.modalTitles.isEmpty());
-    }
 };
 
 QTEST_MAIN(TstScreen)

@@ -85,7 +85,6 @@ private slots:
         QVERIFY(!form.novo());
         // The list of every screen builds it for a new element.
         QVERIFY(Tfrmedtitemetq().novo());
-        QVERIFY(zop::screens::screenEntry("Tfrmedtitemetq").create);
 
         const QList<std::tuple<const char*, const char*, QStringList>> groups{
             {"rgtipocomponente", "Tipo de componente",

@@ -23,7 +23,6 @@ using zop::screens::Tfrmetiquetadora;
 namespace {
 
 const QColor inactiveBorder(0xF4, 0xF7, 0xFC);
-const QString notAvailable = QStringLiteral("Esta tela ainda não está disponível nesta versão !");
 
 void click(QWidget& form, const char* button)
 {
@@ -593,17 +592,13 @@ private slots:
         Tfrmetiquetadora form;
         form.show();
         edit(form, "edtmgm_host")->setText("digitado");
-        const bool available = bool(zop::screens::screenEntry(screen.toLatin1().constData()).create);
         QString opened;
         shop.ui.modalHandlers.enqueue([&](QDialog& sub) {
             opened = sub.metaObject()->className();
             sub.reject();
         });
         click(form, button.toLatin1().constData());
-        if (available)
-            QVERIFY2(opened.endsWith(screen), qPrintable(opened));
-        else
-            QCOMPARE(shop.ui.alertMessages(), QStringList{notAvailable});
+        QVERIFY2(opened.endsWith(screen), qPrintable(opened));
         QVERIFY(form.isVisible());
         QCOMPARE(edit(form, "edtmgm_host")->text(), QString("digitado"));
     }
