@@ -326,4 +326,4 @@ private slots:
 };
 
 QTEST_MAIN(TestFrmbd)
-#include "test_frmbd.moc"
+#include "tst_frmbd.moc"

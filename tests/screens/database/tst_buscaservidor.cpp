@@ -149,4 +149,4 @@ private slots:
 };
 
 QTEST_MAIN(TestBuscaservidor)
-#include "test_buscaservidor.moc"
+#include "tst_buscaservidor.moc"

@@ -365,4 +365,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestConectabd)
-#include "test_conectabd.moc"
+#include "tst_conectabd.moc"

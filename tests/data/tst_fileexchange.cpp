@@ -499,4 +499,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestFileExchange)
-#include "test_fileexchange.moc"
+#include "tst_fileexchange.moc"

@@ -146,4 +146,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestAdmin)
-#include "test_admin.moc"
+#include "tst_admin.moc"

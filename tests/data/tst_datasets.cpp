@@ -273,4 +273,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestDatasets)
-#include "test_datasets.moc"
+#include "tst_datasets.moc"

@@ -249,4 +249,4 @@ private slots:
 };
 
 QTEST_MAIN(TestTransmissionSettings)
-#include "test_transmissionsettings.moc"
+#include "tst_transmissionsettings.moc"

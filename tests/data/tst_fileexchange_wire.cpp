@@ -196,4 +196,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestFileExchangeWire)
-#include "test_fileexchange_wire.moc"
+#include "tst_fileexchange_wire.moc"
