@@ -46,6 +46,8 @@ private:
 bool ScriptedUi::alerta(const QString& message, int kind)
 {
     alerts.append({message, kind});
+    if (onAlert)
+        onAlert(alerts.last());
     return alertAnswers.isEmpty() ? false : alertAnswers.dequeue();
 }
 

@@ -32,6 +32,8 @@ public:
     // Runs instead of a modal loop: the dialog is shown (not modal), the
     // handler works it like an operator and execModal returns its result.
     QQueue<std::function<void(QDialog&)>> modalHandlers;
+    // Runs when an alert is shown, before it is answered (what was written by then).
+    std::function<void(const Alert&)> onAlert;
     // Closes a notice from the operator's side after this many text changes (-1: never).
     int cancelNoticeAfter = -1;
 

@@ -133,20 +133,6 @@ Range rangeFor(const Binding& b, const db::FieldDef& f)
     return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
 }
 
-// A UTF-16 text whose surrogates come in pairs; a lone one would be stored
-// as a broken character.
-bool wellFormed(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            return false;
-    }
-    return true;
-}
-
 // Refuses typing that would make the text longer than the limit; a longer
 // text set by the program can still be shortened. The edit already holds
 // the proposed text when it asks, so the last accepted length is kept here.
@@ -206,6 +192,18 @@ bool bindable(const Binding& b, const db::FieldDef& f)
 }
 
 } // namespace
+
+bool wellFormedText(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return false;
+    }
+    return true;
+}
 
 QList<QAbstractButton*> radioButtons(QObject* o)
 {
@@ -501,7 +499,7 @@ QVariant Binder::collectOne(const Binding& b) const
         QString t = textOf(c);
         if (t.isEmpty() && b.with.whenEmpty)
             t = QLatin1String(b.with.whenEmpty);
-        if (!wellFormed(t))
+        if (!wellFormedText(t))
             throw Error(QStringLiteral("o texto tem um caractere inválido"));
         return t;
     };

@@ -160,6 +160,10 @@ void chooseEntry(QComboBox& list, const QString& text);
 QString linesText(const QString& plainText);
 QString plainFromLines(const QString& lines);
 
+// Whether every UTF-16 surrogate of the text comes in a pair; a lone one
+// would be stored as a broken character that swallows the next one.
+bool wellFormedText(const QString& text);
+
 // Puts a text into an edit whose typing limit stays what it was: a longer
 // stored or picked text is shown whole instead of being cut, and typing
 // cannot make it longer still.
