@@ -2,20 +2,13 @@
 
 #include "ui_frmterminal.h"
 
-#include "common/errors.h"
 #include "common/guarded.h"
 #include "common/pickers.h"
-#include "common/textfiles.h"
 #include "common/uiservices.h"
 #include "data/dm.h"
-#include "data/fileexchange.h"
 #include "screens/framework/keys.h"
 #include "screens/framework/save.h"
 #include "terminalbindings.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QPlainTextEdit>
 
 namespace zop::screens {
 
@@ -23,20 +16,11 @@ namespace {
 
 const QString paymentAlert = QStringLiteral("Falta informar as formas de pagamento !");
 
-// The documents folder on this computer, where the sales programs of this
-// terminal read the term texts whichever route the exchange takes.
-QString localDocumentsFolder()
+QString termsNotWritten(const QStringList& failures)
 {
-    return QDir(pastadados()).filePath(QStringLiteral("documentos"));
-}
-
-void requireWritableFolder(const QString& folder)
-{
-    const QFileInfo info(folder);
-    if (!info.isDir())
-        throw Error(QStringLiteral("A pasta %1 não existe.").arg(QDir::toNativeSeparators(folder)));
-    if (!info.isWritable())
-        throw Error(QStringLiteral("Sem permissão para gravar na pasta %1.").arg(QDir::toNativeSeparators(folder)));
+    return QStringLiteral("As configurações foram gravadas, mas estes termos não:\n%1\n"
+                          "Salve de novo para tentar outra vez, ou saia com \"ESC - Cancelar\" !")
+        .arg(failures.join(u'\n'));
 }
 
 } // namespace
@@ -53,6 +37,7 @@ Tfrmterminal::Tfrmterminal(QWidget* parent)
       shopSwitch_(*this, confignf_, terminal::shopSwitch)
 {
     ui_->setupUi(this);
+    terms_.emplace(*this, terminal::termTexts);
 
     KeyRules keys;
     keys.highlight = true;
@@ -77,12 +62,7 @@ std::vector<const Binder*> Tfrmterminal::binders() const
 void Tfrmterminal::load()
 {
     identifiersAndSwitches_.load();
-
-    const QString documents = pastadocumentos();
-    for (const auto& term : terminal::termTexts)
-        findChild<QPlainTextEdit*>(QLatin1String(term.control))
-            ->setPlainText(plainFromLines(lerarquivotexto(documents, QLatin1String(term.fileName))));
-
+    terms_->load();
     tefFolder_.load();
     fillPaymentLists();
     paymentLists_.load();
@@ -120,44 +100,24 @@ void Tfrmterminal::save()
             return;
         }
 
-    // Everything that can fail is checked before the first write, so a
-    // refused save writes nothing.
-    QStringList texts;
-    for (const auto& term : terminal::termTexts)
-        texts << linesText(findChild<QPlainTextEdit*>(QLatin1String(term.control))->toPlainText());
-    const QString documents = pastadocumentos();
-    const QString localDocuments = localDocumentsFolder();
-    // With the database on a server the data folder names a folder of the
-    // server's machine: this computer keeps its copy only where that folder
-    // exists here too. With a data folder it is the only copy, so it must.
-    const bool localCopy = !dm().remoteMode() || QFileInfo(localDocuments).isDir();
-    if (localCopy)
-        requireWritableFolder(localDocuments);
-    // A term text that the file service could not take whole is said now,
-    // before anything is written.
-    for (std::size_t i = 0; i < terminal::termTexts.size(); ++i) {
-        const QString why = fileservice::writeRefusal(texts[int(i)], documents,
-                                                      QLatin1String(terminal::termTexts[i].fileName));
-        if (!why.isEmpty()) {
-            ui().beep();
-            ui().alerta(why, 0);
-            return;
-        }
-    }
-
-    auto writeTermTexts = [&] {
-        // The exchange's results are not examined: the local copy follows anyway.
-        for (std::size_t i = 0; i < terminal::termTexts.size(); ++i)
-            gravararquivotexto(texts[int(i)], documents, QLatin1String(terminal::termTexts[i].fileName));
-        if (localCopy)
-            for (std::size_t i = 0; i < terminal::termTexts.size(); ++i)
-                gravatexto(texts[int(i)], QDir(localDocuments).filePath(QLatin1String(terminal::termTexts[i].fileName)));
-    };
+    // Every value is checked before the operator is asked about the term
+    // texts, and both before the first write.
+    for (const Binder* b : binders())
+        b->collect();
+    const auto terms = terms_->plan();
+    if (!terms)
+        return;
+    QStringList failures;
     saveInOrder({
         {{&identifiersAndSwitches_, &tefFolder_, &paymentLists_}},
         {{&shopSwitch_}},
-        {{}, nullptr, writeTermTexts},
+        {{}, nullptr, [&] { failures = terms_->write(*terms); }},
     });
+    if (!failures.isEmpty()) {
+        ui().beep();
+        ui().alerta(termsNotWritten(failures), 0);
+        return;
+    }
 
     accept();
 }

@@ -2,8 +2,10 @@
 
 #include "screens/framework/screen.h"
 #include "screens/framework/store.h"
+#include "termfiles.h"
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class Tfrmterminal;
@@ -40,6 +42,8 @@ private:
     Binder paymentLists_;
     // `confignf`.
     Binder shopSwitch_;
+    // Made once the form's controls exist.
+    std::optional<TermFiles> terms_;
 };
 
 } // namespace zop::screens

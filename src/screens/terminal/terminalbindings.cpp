@@ -53,8 +53,8 @@ const Bindings shopSwitch{
 };
 
 const std::vector<TermText> termTexts{
-    {"edttermo", "termo.txt"},
-    {"edt_orcamentos", "termo_orcamentos.txt"},
+    {"edttermo", "termo.txt", "lbtermo_aviso", "bttermo_novo"},
+    {"edt_orcamentos", "termo_orcamentos.txt", "lborcamentos_aviso", "btorcamentos_novo"},
 };
 
 // Event 0 is shown by the suite as "SOLVENCIA", event 6 as "SEM AÇÃO- Nenhum".

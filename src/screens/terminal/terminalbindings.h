@@ -16,10 +16,14 @@ extern const Bindings paymentLists;
 // `confignf`, shared by every terminal of the shop.
 extern const Bindings shopSwitch;
 
-// The term texts kept as files in the documents folder.
+// The term texts kept as files in the documents folder; each box has a
+// line that says why its file was not read, and a button to type a new text
+// in its place.
 struct TermText {
     const char* control;
     const char* fileName;
+    const char* note;
+    const char* retype;
 };
 extern const std::vector<TermText> termTexts;
 

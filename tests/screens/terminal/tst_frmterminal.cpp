@@ -72,6 +72,15 @@ void choosePayments(QWidget& form)
     child<QComboBox>(form, "cbformatroca")->setCurrentIndex(0);
 }
 
+// The file service refuses to read a file it does not have, and a term that
+// could not be read is left alone: a shop's server holds its term files.
+void termFilesOnTheServer(Shop& shop)
+{
+    if (shop.engine() == Engine::Postgres)
+        for (const char* file : {"termo.txt", "termo_orcamentos.txt"})
+            shop.putTermText(file, "");
+}
+
 QStringList items(QComboBox* list)
 {
     QStringList out;
@@ -98,6 +107,7 @@ private slots:
         shop.addForma("DINHEIRO", 0);
         shop.addForma("TROCA", 6);
         shop.addConfignf(false);
+        termFilesOnTheServer(shop);
 
         Tfrmterminal form;
         form.show();
@@ -209,6 +219,7 @@ private slots:
         shop.addForma("PIX", 0);
         shop.addForma("Troca", 6);
         shop.addConfignf(false);
+        termFilesOnTheServer(shop);
 
         Tfrmterminal form;
         form.show();
@@ -522,38 +533,6 @@ private slots:
                 QVERIFY2(!d.contains("ENVIO"), qPrintable(d));
     }
 
-    // On the server route a term text that the file service could not take
-    // whole is said before anything is written.
-    void termTextTheServiceCannotTakeWritesNothing()
-    {
-        Shop shop(Engine::Postgres);
-        shop.addCashAndExchange();
-        shop.addConfignf(false);
-        shop.terminal.setPath({{"idpdv1", "ANTES"}, {"TA_formatroco", "Dinheiro"}, {"TA_formatroca", "Troca"}});
-        shop.putTermText("termo.txt", "antigo\r\n");
-        const QVariantMap pathBefore = shop.path();
-        const QVariantMap confignfBefore = shop.confignf();
-
-        Tfrmterminal form;
-        form.show();
-        child<QLineEdit>(form, "edtid1")->setText("DEPOIS");
-        child<QCheckBox>(form, "cblctofechamento")->setChecked(true);
-        child<QPlainTextEdit>(form, "edttermo")->setPlainText("Declaração de dívida");
-        click(form, "btsalvar");
-
-        QVERIFY(form.isVisible());
-        QCOMPARE(shop.ui.alerts.size(), 1);
-        QVERIFY2(shop.ui.alerts[0].message.contains("termo.txt"), qPrintable(shop.ui.alerts[0].message));
-        QCOMPARE(shop.ui.beeps, 1);
-        QCOMPARE(shop.path(), pathBefore);
-        QCOMPARE(shop.confignf(), confignfBefore);
-        QCOMPARE(shop.routeText("termo.txt"), QString("antigo\r\n"));
-        for (const QString& d : shop.service->documents())
-            QVERIFY2(!d.contains("ENVIO"), qPrintable(d));
-        // What the operator typed stays for a correction.
-        QCOMPARE(child<QPlainTextEdit>(form, "edttermo")->toPlainText(), QString("Declaração de dívida"));
-    }
-
     // A missing documents folder is found before the first write when it
     // holds the only copy (data folder); with the database on a server the
     // texts go to the service and this computer keeps no copy.
@@ -568,6 +547,7 @@ private slots:
         Shop shop(engine);
         shop.addCashAndExchange();
         shop.addConfignf(false);
+        termFilesOnTheServer(shop);
         QVERIFY(QDir(shop.terminal.dataFolder()).rmdir("documentos"));
         const QVariantMap pathBefore = shop.path();
 
@@ -596,8 +576,8 @@ private slots:
         }
     }
 
-    // A term file that cannot be written stops the save there; the file
-    // written before it is whole and no partial file is left behind.
+    // A term file that cannot be written is said; the file written before
+    // it is whole and no partial file is left behind.
     void failingTermWriteLeavesNoPartialFile()
     {
         Shop shop(Engine::Sqlite);
@@ -611,8 +591,8 @@ private slots:
         child<QPlainTextEdit>(form, "edttermo")->setPlainText(QString("novo termo ").repeated(2000));
         click(form, "btsalvar");
 
-        QCOMPARE(shop.ui.errors.size(), 1);
-        QVERIFY2(shop.ui.errors[0].contains("termo_orcamentos.txt"), qPrintable(shop.ui.errors[0]));
+        QCOMPARE(shop.ui.alerts.size(), 1);
+        QVERIFY2(shop.ui.alerts[0].message.contains("termo_orcamentos.txt"), qPrintable(shop.ui.alerts[0].message));
         QVERIFY(form.isVisible());
         QCOMPARE(shop.localText("termo.txt"), QString("novo termo ").repeated(2000) + "\r\n");
         QCOMPARE(shop.documentFiles(), QStringList({"termo.txt", "termo_orcamentos.txt"}));

@@ -1,0 +1,185 @@
+#include "termfiles.h"
+
+#include "common/errors.h"
+#include "common/outcome.h"
+#include "common/textfiles.h"
+#include "common/uiservices.h"
+#include "data/dm.h"
+#include "screens/framework/binding.h"
+#include "termtextedit.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+namespace zop::screens {
+
+namespace {
+
+template <class T>
+T* named(QWidget& form, const char* name)
+{
+    auto* w = form.findChild<T*>(QLatin1String(name));
+    if (!w)
+        throw Error(QStringLiteral("Controle não encontrado: %1").arg(QLatin1String(name)));
+    return w;
+}
+
+// The documents folder on this computer, where the sales programs of this
+// terminal read the term texts whichever route the exchange takes.
+QString localDocumentsFolder()
+{
+    return QDir(pastadados()).filePath(QStringLiteral("documentos"));
+}
+
+void requireWritableFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        throw Error(QStringLiteral("A pasta %1 não existe.").arg(QDir::toNativeSeparators(folder)));
+    if (!info.isWritable())
+        throw Error(QStringLiteral("Sem permissão para gravar na pasta %1.").arg(QDir::toNativeSeparators(folder)));
+}
+
+void refuse(const QString& why)
+{
+    ui().beep();
+    ui().alerta(why, 0);
+}
+
+} // namespace
+
+TermFiles::TermFiles(QWidget& form, const std::vector<terminal::TermText>& texts)
+{
+    boxes_.reserve(texts.size());
+    for (const auto& t : texts) {
+        Box box{t.fileName, named<TermTextEdit>(form, t.control), named<QLabel>(form, t.note),
+                named<QPushButton>(form, t.retype)};
+        QPalette p = box.note->palette();
+        p.setColor(QPalette::WindowText, Qt::darkRed);
+        box.note->setPalette(p);
+        box.note->hide();
+        box.retype->hide();
+        boxes_.push_back(box);
+    }
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        QObject::connect(boxes_[i].retype, &QPushButton::clicked, boxes_[i].retype, [this, i] { retype(boxes_[i]); });
+}
+
+void TermFiles::load()
+{
+    const QString folder = pastadocumentos();
+    for (Box& box : boxes_) {
+        const QString fileName = QLatin1String(box.fileName);
+        const TextRead read = readSharedText(folder, fileName);
+        if (!read.ok) {
+            mark(box, QStringLiteral("Não foi possível ler %1: %2").arg(fileName, read.reason));
+            continue;
+        }
+        const QString text = plainFromLines(read.text);
+        if (!fitsTermBox(text)) {
+            mark(box, QStringLiteral("%1 tem %2 caracteres, mais do que se edita aqui (%3).")
+                          .arg(fileName)
+                          .arg(read.text.size())
+                          .arg(maxTermTextLength));
+            continue;
+        }
+        box.unread = false;
+        box.edit->setReadOnly(false);
+        box.edit->setPlainText(text);
+        box.note->hide();
+        box.retype->hide();
+    }
+}
+
+void TermFiles::mark(Box& box, const QString& why)
+{
+    box.unread = true;
+    box.edit->clear();
+    box.edit->setReadOnly(true);
+    box.note->setText(why + QStringLiteral(" Ao salvar, o arquivo fica como está."));
+    box.note->show();
+    box.retype->show();
+}
+
+void TermFiles::retype(Box& box)
+{
+    box.unread = false;
+    box.edit->clear();
+    box.edit->setReadOnly(false);
+    box.note->setText(QStringLiteral("Novo texto: ao salvar, ele substitui %1.").arg(QLatin1String(box.fileName)));
+    box.retype->hide();
+    box.edit->setFocus();
+}
+
+std::optional<std::vector<TermFiles::Write>> TermFiles::plan() const
+{
+    std::vector<Write> writes;
+    for (const Box& box : boxes_) {
+        if (box.unread)
+            continue;
+        const QString plain = box.edit->toPlainText();
+        if (!wellFormedText(plain))
+            throw Error(QStringLiteral("%1: o texto tem um caractere inválido").arg(boxName(*box.edit)));
+        if (!fitsTermBox(plain))
+            throw Error(QStringLiteral("%1: o texto passa de %2 caracteres").arg(boxName(*box.edit)).arg(maxTermTextLength));
+        writes.push_back({QLatin1String(box.fileName), linesText(plain)});
+    }
+    if (writes.empty())
+        return writes;
+
+    const bool remote = dm().remoteMode();
+    const QString folder = pastadocumentos();
+    const QString local = localDocumentsFolder();
+    // With the database on a server the data folder names a folder of the
+    // server's machine: this computer keeps its copy only where that folder
+    // exists here too. With a data folder it is the only copy, so it must.
+    const bool localCopy = remote && QFileInfo(local).isDir();
+    if (!remote || localCopy)
+        requireWritableFolder(local);
+    for (Write& w : writes) {
+        w.toLocalCopy = localCopy;
+        if (!remote || localCopy)
+            if (const QString why = codePageRefusal(w.text, w.fileName); !why.isEmpty()) {
+                refuse(why);
+                return std::nullopt;
+            }
+        // A name that cannot travel, or a closing tag that would cut the text.
+        if (remote)
+            if (const QString why = fileservice::writeRefusal(w.text, folder, w.fileName, Untravelled::Replace);
+                !why.isEmpty()) {
+                refuse(why);
+                return std::nullopt;
+            }
+    }
+    if (remote)
+        for (Write& w : writes) {
+            const QString question = fileservice::replaceQuestion(w.text, folder, w.fileName);
+            if (question.isEmpty())
+                continue;
+            if (ui().alerta(question, 1))
+                w.untravelled = Untravelled::Replace;
+            else
+                w.toRoute = false;
+        }
+    return writes;
+}
+
+QStringList TermFiles::write(const std::vector<Write>& writes) const
+{
+    const bool remote = dm().remoteMode();
+    const QString folder = pastadocumentos();
+    QStringList failures;
+    for (const Write& w : writes) {
+        if (w.toRoute)
+            if (const Outcome o = writeSharedText(w.text, folder, w.fileName, w.untravelled); !o.ok)
+                failures << (remote ? QStringLiteral("%1 no servidor: %2") : QStringLiteral("%1: %2")).arg(w.fileName, o.reason);
+        if (w.toLocalCopy)
+            if (const Outcome o = writeTextFile(w.text, QDir(localDocumentsFolder()).filePath(w.fileName)); !o.ok)
+                failures << QStringLiteral("%1 nesta máquina: %2").arg(w.fileName, o.reason);
+    }
+    return failures;
+}
+
+} // namespace zop::screens
