@@ -14,6 +14,9 @@ packages=(
   cups-client libcups2 libcups2-dev cups cups-daemon
   libnss3-dev libnss3-tools libssl-dev openssl
   libzint-dev
+  # the Debian package: dependencies from the binaries (dpkg-shlibdeps, file),
+  # the menu entry's check, the bitmap icons
+  dpkg-dev file desktop-file-utils librsvg2-bin
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/frmprinc.h"
 #include "app/qtuiservices.h"
+#include "app/startfolder.h"
 #include "common/uiservices.h"
 #include "common/workingfolder.h"
 #include "data/dm.h"
@@ -14,7 +15,7 @@ int main(int argc, char** argv)
     zop::setUi(&services);
 
     zop::Application app(argc, argv);
-    zop::setWorkingFolder(QDir::currentPath());
+    zop::setWorkingFolder(zop::startFolder(app.arguments()));
 
     zop::Tfrmprinc frmprinc;
     zop::Tdm dm(zop::workingFolder());

@@ -1,0 +1,61 @@
+# Install rules and the Debian package (scripts/package.sh runs CPack).
+include(GNUInstallDirs)
+
+set(pkg ${CMAKE_CURRENT_LIST_DIR})
+set(icon_build ${CMAKE_BINARY_DIR}/packaging)
+
+install(TARGETS configsistema configsistema-admin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${pkg}/configsistema.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${pkg}/configsistema.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The manual page, compressed as Debian keeps them (-n: no name or time
+# inside, so the package is the same on every build).
+add_custom_command(OUTPUT ${icon_build}/configsistema-admin.1.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_build}
+  COMMAND gzip -9n -c ${pkg}/configsistema-admin.1 > ${icon_build}/configsistema-admin.1.gz
+  DEPENDS ${pkg}/configsistema-admin.1
+  VERBATIM)
+set(packaging_outputs ${icon_build}/configsistema-admin.1.gz)
+install(FILES ${icon_build}/configsistema-admin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Bitmap icons for menus that do not draw SVG, when rsvg-convert is there
+# (scripts/install-deps.sh installs it).
+find_program(RSVG_CONVERT rsvg-convert)
+if(RSVG_CONVERT)
+  foreach(size 16 24 32 48 64 128 256)
+    set(png ${icon_build}/${size}x${size}/configsistema.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_build}/${size}x${size}
+      COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${pkg}/configsistema.svg
+      DEPENDS ${pkg}/configsistema.svg
+      VERBATIM)
+    list(APPEND packaging_outputs ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+else()
+  message(STATUS "rsvg-convert not found: the package gets the SVG icon only")
+endif()
+add_custom_target(packaging_files ALL DEPENDS ${packaging_outputs})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME configsistema)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "configsistema")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configuração do sistema de vendas e retaguarda")
+set(CPACK_PACKAGE_DESCRIPTION "Define onde fica o banco de dados do sistema, como o terminal vende, \
+os documentos fiscais (NF-e, NFC-e), o PIX, a balança, as etiquetas, as compras e as impressoras. \
+Traz também o comando configsistema-admin, que cria o banco de dados de uma loja nova e o seu primeiro operador.")
+set(ZOP_PACKAGE_MAINTAINER "Desenvolvedores do configsistema <configsistema@example.invalid>"
+  CACHE STRING "Maintainer field of the Debian package")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZOP_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+# Dependencies come from what the binaries link (dpkg-shlibdeps). Qt loads
+# its database drivers as plugins, which no binary links: those two alone
+# are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql")
+# No maintainer scripts: installing and removing never touch the users'
+# working folders or databases.
+include(CPack)

@@ -1,0 +1,286 @@
+// The Debian package as a shop gets it: packed by CPack from this build,
+// looked at with dpkg-deb, its menu entry checked by desktop-file-validate,
+// then unpacked into a throwaway root and run from there.
+#include "support/xvfb.h"
+#include "version.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const QString& program, const QStringList& arguments, int timeoutMs = 60000,
+        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    Run r;
+    if (!p.waitForStarted(10000)) {
+        r.err = program + QStringLiteral(": ") + p.errorString();
+        return r;
+    }
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(5000);
+        r.err = program + QStringLiteral(": did not finish");
+        return r;
+    }
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return r;
+}
+
+const QString desktopFile = QStringLiteral("usr/share/applications/configsistema.desktop");
+
+} // namespace
+
+class PackageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void holdsItsFiles_data();
+    void holdsItsFiles();
+    void installsUnderUsrOnly();
+    void dependsOnWhatTheBinariesLink_data();
+    void dependsOnWhatTheBinariesLink();
+    void hasNoMaintainerScripts();
+    void menuEntryIsValid();
+    void manualPageIsCompressed();
+    void adminCommandRunsFromTheUnpackedRoot();
+    void menuEntryStartsInThePersonalFolder();
+
+private:
+    QString root() const { return work_.filePath(QStringLiteral("root")); }
+    QString inRoot(const QString& path) const { return QDir(root()).filePath(path); }
+
+    QTemporaryDir work_;
+    QString deb_;
+    QString listing_;
+    QString depends_;
+};
+
+void PackageTest::initTestCase()
+{
+    QVERIFY(work_.isValid());
+    const QString out = work_.filePath(QStringLiteral("out"));
+    const Run pack = run(QStringLiteral(CPACK_COMMAND),
+                         {QStringLiteral("--config"), QStringLiteral(CPACK_CONFIG), QStringLiteral("-G"),
+                          QStringLiteral("DEB"), QStringLiteral("-B"), out},
+                         240000);
+    QVERIFY2(pack.exitCode == 0, qPrintable(pack.out + pack.err));
+    const QStringList debs = QDir(out).entryList({QStringLiteral("*.deb")}, QDir::Files);
+    QCOMPARE(debs.size(), 1);
+    deb_ = QDir(out).filePath(debs.first());
+    QVERIFY2(debs.first().startsWith(QStringLiteral("configsistema_") + QLatin1String(zop::version::text) + QLatin1Char('_')),
+             qPrintable(debs.first()));
+
+    const Run contents = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb_});
+    QVERIFY2(contents.exitCode == 0, qPrintable(contents.err));
+    listing_ = contents.out;
+    const Run field = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb_, QStringLiteral("Depends")});
+    QVERIFY2(field.exitCode == 0, qPrintable(field.err));
+    depends_ = field.out.trimmed();
+    const Run unpack = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb_, root()});
+    QVERIFY2(unpack.exitCode == 0, qPrintable(unpack.err));
+}
+
+void PackageTest::holdsItsFiles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("executable");
+    QTest::newRow("program") << QStringLiteral("usr/bin/configsistema") << true;
+    QTest::newRow("admin command") << QStringLiteral("usr/bin/configsistema-admin") << true;
+    QTest::newRow("menu entry") << desktopFile << false;
+    QTest::newRow("scalable icon") << QStringLiteral("usr/share/icons/hicolor/scalable/apps/configsistema.svg") << false;
+    for (const int size : {16, 32, 48, 256})
+        QTest::addRow("%dx%d icon", size, size)
+            << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/configsistema.png").arg(size) << false;
+    QTest::newRow("manual page") << QStringLiteral("usr/share/man/man1/configsistema-admin.1.gz") << false;
+}
+
+void PackageTest::holdsItsFiles()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, executable);
+    // "-rwxr-xr-x root/root 123 2026-01-01 00:00 ./usr/bin/configsistema"
+    const QRegularExpression line(QStringLiteral("^(\\S+) root/root +\\d+ \\S+ \\S+ \\./%1$")
+                                      .arg(QRegularExpression::escape(path)),
+                                  QRegularExpression::MultilineOption);
+    const auto match = line.match(listing_);
+    QVERIFY2(match.hasMatch(), qPrintable(listing_));
+    QCOMPARE(match.captured(1), executable ? QStringLiteral("-rwxr-xr-x") : QStringLiteral("-rw-r--r--"));
+    QVERIFY(QFileInfo(inRoot(path)).size() > 0);
+}
+
+void PackageTest::installsUnderUsrOnly()
+{
+    // Nothing in /etc, /var, /home or /usr/local: removing the package
+    // takes away only what it brought.
+    const QRegularExpression path(QStringLiteral(" \\./(\\S*)$"), QRegularExpression::MultilineOption);
+    int files = 0;
+    for (auto it = path.globalMatch(listing_); it.hasNext();) {
+        const QString p = it.next().captured(1);
+        if (p.isEmpty() || p == QLatin1String("usr/"))
+            continue;
+        ++files;
+        QVERIFY2(p.startsWith(QLatin1String("usr/")) && !p.startsWith(QLatin1String("usr/local")), qPrintable(p));
+    }
+    QVERIFY(files > 5);
+}
+
+void PackageTest::dependsOnWhatTheBinariesLink_data()
+{
+    QTest::addColumn<QString>("binary");
+    QTest::newRow("program") << QStringLiteral("usr/bin/configsistema");
+    QTest::newRow("admin command") << QStringLiteral("usr/bin/configsistema-admin");
+}
+
+void PackageTest::dependsOnWhatTheBinariesLink()
+{
+    QFETCH(QString, binary);
+    // The declared packages, with the versions dpkg-shlibdeps puts on them.
+    QStringList declared;
+    for (const QString& entry : depends_.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        declared << entry.trimmed().section(QLatin1Char(' '), 0, 0);
+    for (const char* name : {"libc6", "libqt6widgets6", "libqt6core6", "libqt6sql6"})
+        QVERIFY2(declared.contains(QLatin1String(name)), qPrintable(depends_));
+    QVERIFY2(depends_.contains(QRegularExpression(QStringLiteral("libqt6widgets6 \\(>= 6\\.[0-9.]+\\)"))),
+             qPrintable(depends_));
+    // The database drivers are plugins, which no binary links.
+    QVERIFY2(declared.contains(QLatin1String("libqt6sql6-sqlite")), qPrintable(depends_));
+    QVERIFY2(declared.contains(QLatin1String("libqt6sql6-psql")), qPrintable(depends_));
+
+    // Every library the binary names is declared through the package that
+    // ships it here.
+    const Run needed = run(QStringLiteral("objdump"), {QStringLiteral("-p"), inRoot(binary)});
+    QVERIFY2(needed.exitCode == 0, qPrintable(needed.err));
+    const Run resolved = run(QStringLiteral("ldd"), {inRoot(binary)});
+    QVERIFY2(resolved.exitCode == 0, qPrintable(resolved.err));
+    const QRegularExpression neededLine(QStringLiteral("^\\s*NEEDED\\s+(\\S+)$"), QRegularExpression::MultilineOption);
+    int libraries = 0;
+    for (auto it = neededLine.globalMatch(needed.out); it.hasNext();) {
+        const QString soname = it.next().captured(1);
+        // "libz.so.1 => /lib/.../libz.so.1 (0x...)", or the loader by its path.
+        const QString name = QRegularExpression::escape(soname);
+        const auto where = QRegularExpression(QStringLiteral("^\\s*(?:%1 => (\\S+)|(\\S*/%1)) \\(").arg(name),
+                                              QRegularExpression::MultilineOption)
+                               .match(resolved.out);
+        QVERIFY2(where.hasMatch(), qPrintable(soname + QLatin1Char('\n') + resolved.out));
+        // Debian 12 merges /lib into /usr/lib: dpkg knows one of the two names.
+        const QString file = QFileInfo(where.captured(1) + where.captured(2)).canonicalFilePath();
+        QString owner;
+        for (const QString& candidate : {file, QString(file).remove(QRegularExpression(QStringLiteral("^/usr")))}) {
+            const Run search = run(QStringLiteral("dpkg-query"), {QStringLiteral("--search"), candidate});
+            if (search.exitCode == 0) {
+                owner = search.out.section(QLatin1Char(':'), 0, 0).trimmed();
+                break;
+            }
+        }
+        QVERIFY2(!owner.isEmpty(), qPrintable(file));
+        QVERIFY2(declared.contains(owner), qPrintable(soname + QStringLiteral(" from ") + owner + QStringLiteral(" not in ") + depends_));
+        ++libraries;
+    }
+    QVERIFY(libraries > 5);
+}
+
+void PackageTest::hasNoMaintainerScripts()
+{
+    const QString control = work_.filePath(QStringLiteral("control"));
+    const Run extract = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--control"), deb_, control});
+    QVERIFY2(extract.exitCode == 0, qPrintable(extract.err));
+    QVERIFY(QFileInfo::exists(QDir(control).filePath(QStringLiteral("control"))));
+    for (const char* script : {"preinst", "postinst", "prerm", "postrm", "config"})
+        QVERIFY2(!QFileInfo::exists(QDir(control).filePath(QLatin1String(script))), script);
+}
+
+void PackageTest::menuEntryIsValid()
+{
+    const Run validate = run(QStringLiteral("desktop-file-validate"), {inRoot(desktopFile)});
+    QVERIFY2(validate.exitCode == 0 && !validate.out.contains(QLatin1String("error")), qPrintable(validate.out + validate.err));
+
+    QFile file(inRoot(desktopFile));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QHash<QString, QString> entry;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+        if (const qsizetype eq = line.indexOf(QLatin1Char('=')); eq > 0)
+            entry.insert(line.left(eq), line.mid(eq + 1));
+    QCOMPARE(entry.value(QStringLiteral("Name[pt_BR]")), QStringLiteral("Configuração do sistema"));
+    QVERIFY(!entry.value(QStringLiteral("Comment[pt_BR]")).isEmpty());
+    QCOMPARE(entry.value(QStringLiteral("Categories")), QStringLiteral("Settings;"));
+    QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("configsistema --pasta-pessoal"));
+    // The icon it names is one the package installs.
+    const QString icon = entry.value(QStringLiteral("Icon"));
+    QVERIFY(QFileInfo::exists(inRoot(QStringLiteral("usr/share/icons/hicolor/scalable/apps/%1.svg").arg(icon))));
+}
+
+void PackageTest::manualPageIsCompressed()
+{
+    const Run page = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), inRoot(QStringLiteral("usr/share/man/man1/configsistema-admin.1.gz"))});
+    QVERIFY2(page.exitCode == 0, qPrintable(page.err));
+    QVERIFY(page.out.startsWith(QLatin1String(".TH CONFIGSISTEMA-ADMIN 1 ")));
+    QVERIFY(page.out.contains(QLatin1String("\\-\\-terminal")));
+}
+
+void PackageTest::adminCommandRunsFromTheUnpackedRoot()
+{
+    const Run help = run(inRoot(QStringLiteral("usr/bin/configsistema-admin")), {QStringLiteral("--help")});
+    QVERIFY2(help.exitCode == 0, qPrintable(help.err));
+    QVERIFY2(help.out.contains(QLatin1String("pasta PASTA")) && help.out.contains(QLatin1String("--codigo")), qPrintable(help.out));
+
+    // And it does its work: a data folder with the first operator.
+    QTemporaryDir data;
+    QProcess admin;
+    admin.start(inRoot(QStringLiteral("usr/bin/configsistema-admin")),
+                {QStringLiteral("pasta"), data.path(), QStringLiteral("--codigo"), QStringLiteral("ADM")});
+    QVERIFY(admin.waitForStarted(10000));
+    admin.write("SENHA\n");
+    admin.closeWriteChannel();
+    QVERIFY(admin.waitForFinished(30000));
+    QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
+    QVERIFY(QFileInfo(QDir(data.path()).filePath(QStringLiteral("sistema.db"))).size() > 0);
+}
+
+void PackageTest::menuEntryStartsInThePersonalFolder()
+{
+    zop::test::XvfbServer x;
+    QVERIFY2(x.start(), qPrintable(x.error()));
+    QTemporaryDir home;
+    QTemporaryDir desktopsFolder; // whatever folder the desktop starts programs in
+    QProcessEnvironment env = x.environment();
+    env.insert(QStringLiteral("HOME"), home.path());
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(desktopsFolder.path());
+    program.start(inRoot(QStringLiteral("usr/bin/configsistema")), {QStringLiteral("--pasta-pessoal")});
+    QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+    const QString caption = QStringLiteral("Configuração do sistema - v. ") + QLatin1String(zop::version::text);
+    const bool shown = QTest::qWaitFor([&] { return x.hasWindow(caption) || program.state() != QProcess::Running; }, 60000)
+        && x.hasWindow(caption);
+    program.terminate();
+    program.waitForFinished(10000);
+    x.stop();
+
+    QVERIFY2(shown, qPrintable(QString::fromLocal8Bit(program.readAllStandardError())));
+    const QString personal = QDir(home.path()).filePath(QStringLiteral("configsistema"));
+    QVERIFY(QFileInfo(QDir(personal).filePath(QStringLiteral("terminal.db"))).size() > 0);
+    QVERIFY(QDir(desktopsFolder.path()).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(PackageTest)
+#include "tst_package.moc"
