@@ -88,8 +88,8 @@ QString temporaryName(const QString& target)
     return name;
 }
 
-// Writes, flushes and syncs; the reason of the first failure, "" when all went to the disk.
-QString written(QFile& file, const QByteArray& bytes)
+// Every byte written; the reason of a failure, "" when all were.
+QString writtenWhole(QFile& file, const QByteArray& bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -98,6 +98,12 @@ QString written(QFile& file, const QByteArray& bytes)
             return file.errorString();
         done += qsizetype(n);
     }
+    return {};
+}
+
+// Flushes, syncs and closes; the reason of the first failure, "" when all went to the disk.
+QString synced(QFile& file)
+{
     if (!file.flush())
         return file.errorString();
     if (!syncToDisk(file))
@@ -106,6 +112,28 @@ QString written(QFile& file, const QByteArray& bytes)
     if (file.error() != QFileDevice::NoError)
         return file.errorString();
     return {};
+}
+
+QString written(QFile& file, const QByteArray& bytes)
+{
+    const QString why = writtenWhole(file, bytes);
+    return why.isEmpty() ? synced(file) : why;
+}
+
+// A folder where no new file can be made, holding a file that may be
+// written: the file itself takes the bytes. It is not emptied first, so
+// until the cut at the end it holds the new bytes over the old ones.
+Outcome rewrittenInPlace(const QString& fileName, const QString& target, const QByteArray& bytes)
+{
+    QFile file(target);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return failure(fileName, QStringLiteral("o arquivo não permite gravação (%1).").arg(file.errorString()));
+    QString why = writtenWhole(file, bytes);
+    if (why.isEmpty() && !file.resize(bytes.size()))
+        why = file.errorString();
+    if (why.isEmpty())
+        why = synced(file);
+    return why.isEmpty() ? Outcome::done() : failure(fileName, why);
 }
 
 } // namespace
@@ -134,8 +162,11 @@ Outcome writeFileSafely(const QString& fileName, const QByteArray& bytes)
 
     const QString temporary = temporaryName(target);
     QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        if (info.exists())
+            return rewrittenInPlace(fileName, target, bytes);
         return failure(fileName, QStringLiteral("não é possível criar arquivos na pasta (%1).").arg(file.errorString()));
+    }
     if (info.exists())
         file.setPermissions(info.permissions());
 
