@@ -101,39 +101,57 @@ QString writtenWhole(QFile& file, const QByteArray& bytes)
     return {};
 }
 
-// Flushes, syncs and closes; the reason of the first failure, "" when all went to the disk.
-QString synced(QFile& file)
+// Flushed and synced; the reason of a failure, "" when all went to the disk.
+QString onDisk(QFile& file)
 {
     if (!file.flush())
         return file.errorString();
     if (!syncToDisk(file))
         return QStringLiteral("os dados não puderam ser levados ao disco.");
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
     return {};
 }
 
+// Writes, flushes, syncs and closes; the reason of the first failure, "" when all went to the disk.
 QString written(QFile& file, const QByteArray& bytes)
 {
-    const QString why = writtenWhole(file, bytes);
-    return why.isEmpty() ? synced(file) : why;
+    QString why = writtenWhole(file, bytes);
+    if (why.isEmpty())
+        why = onDisk(file);
+    if (!why.isEmpty())
+        return why;
+    file.close();
+    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+}
+
+// The file's bytes replaced in place, cut to length, flushed and synced; "" or the reason.
+QString overwritten(QFile& file, const QByteArray& bytes)
+{
+    if (!file.seek(0))
+        return file.errorString();
+    QString why = writtenWhole(file, bytes);
+    if (why.isEmpty() && !file.resize(bytes.size()))
+        why = file.errorString();
+    return why.isEmpty() ? onDisk(file) : why;
 }
 
 // A folder where no new file can be made, holding a file that may be
-// written: the file itself takes the bytes. It is not emptied first, so
-// until the cut at the end it holds the new bytes over the old ones.
+// written: the file itself takes the bytes. Should that fail half way (a
+// full disk), its old bytes go back, which fit where they were.
 Outcome rewrittenInPlace(const QString& fileName, const QString& target, const QByteArray& bytes)
 {
     QFile file(target);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return failure(fileName, QStringLiteral("o arquivo não permite gravação (%1).").arg(file.errorString()));
-    QString why = writtenWhole(file, bytes);
-    if (why.isEmpty() && !file.resize(bytes.size()))
-        why = file.errorString();
-    if (why.isEmpty())
-        why = synced(file);
-    return why.isEmpty() ? Outcome::done() : failure(fileName, why);
+    const QByteArray old = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failure(fileName, file.errorString());
+    const QString why = overwritten(file, bytes);
+    if (why.isEmpty()) {
+        file.close();
+        return Outcome::done();
+    }
+    overwritten(file, old);
+    return failure(fileName, why);
 }
 
 } // namespace
