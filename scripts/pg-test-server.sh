@@ -42,6 +42,13 @@ case "$action" in
     as_owner "$bindir/initdb" -D "$cluster/data" -U zoptest --pwfile="$cluster/password" \
       --auth-host=scram-sha-256 --auth-local=trust -E UTF8 --locale=C.UTF-8 >"$cluster/initdb.log" 2>&1 \
       || { cat "$cluster/initdb.log" >&2; exit 1; }
+    # Two rules the login tests need, before initdb's own: every connection
+    # to "zop_recusado" is turned away, and any role may ask for
+    # "zop_confia" (never created) unchecked, so an unknown role is told.
+    hba="$cluster/data/pg_hba.conf"
+    { printf 'host zop_recusado all 127.0.0.1/32 reject\nhost zop_confia all 127.0.0.1/32 trust\n'; cat "$hba"; } > "$hba.new"
+    mv "$hba.new" "$hba"
+    [ "$(id -u)" -eq 0 ] && chown postgres "$hba"
     as_owner "$bindir/pg_ctl" -D "$cluster/data" -l "$cluster/server.log" -w -t 30 \
       -o "-c listen_addresses=127.0.0.1 -p $port -k $cluster -c fsync=off -c max_connections=60" start \
       || { cat "$cluster/server.log" >&2; exit 1; }

@@ -88,8 +88,8 @@ QString temporaryName(const QString& target)
     return name;
 }
 
-// Writes, flushes and syncs; the reason of the first failure, "" when all went to the disk.
-QString written(QFile& file, const QByteArray& bytes)
+// Every byte written; the reason of a failure, "" when all were.
+QString writtenWhole(QFile& file, const QByteArray& bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -98,14 +98,60 @@ QString written(QFile& file, const QByteArray& bytes)
             return file.errorString();
         done += qsizetype(n);
     }
+    return {};
+}
+
+// Flushed and synced; the reason of a failure, "" when all went to the disk.
+QString onDisk(QFile& file)
+{
     if (!file.flush())
         return file.errorString();
     if (!syncToDisk(file))
         return QStringLiteral("os dados não puderam ser levados ao disco.");
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
     return {};
+}
+
+// Writes, flushes, syncs and closes; the reason of the first failure, "" when all went to the disk.
+QString written(QFile& file, const QByteArray& bytes)
+{
+    QString why = writtenWhole(file, bytes);
+    if (why.isEmpty())
+        why = onDisk(file);
+    if (!why.isEmpty())
+        return why;
+    file.close();
+    return file.error() == QFileDevice::NoError ? QString() : file.errorString();
+}
+
+// The file's bytes replaced in place, cut to length, flushed and synced; "" or the reason.
+QString overwritten(QFile& file, const QByteArray& bytes)
+{
+    if (!file.seek(0))
+        return file.errorString();
+    QString why = writtenWhole(file, bytes);
+    if (why.isEmpty() && !file.resize(bytes.size()))
+        why = file.errorString();
+    return why.isEmpty() ? onDisk(file) : why;
+}
+
+// A folder where no new file can be made, holding a file that may be
+// written: the file itself takes the bytes. Should that fail half way (a
+// full disk), its old bytes go back, which fit where they were.
+Outcome rewrittenInPlace(const QString& fileName, const QString& target, const QByteArray& bytes)
+{
+    QFile file(target);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return failure(fileName, QStringLiteral("o arquivo não permite gravação (%1).").arg(file.errorString()));
+    const QByteArray old = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failure(fileName, file.errorString());
+    const QString why = overwritten(file, bytes);
+    if (why.isEmpty()) {
+        file.close();
+        return Outcome::done();
+    }
+    overwritten(file, old);
+    return failure(fileName, why);
 }
 
 } // namespace
@@ -134,8 +180,11 @@ Outcome writeFileSafely(const QString& fileName, const QByteArray& bytes)
 
     const QString temporary = temporaryName(target);
     QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        if (info.exists())
+            return rewrittenInPlace(fileName, target, bytes);
         return failure(fileName, QStringLiteral("não é possível criar arquivos na pasta (%1).").arg(file.errorString()));
+    }
     if (info.exists())
         file.setPermissions(info.permissions());
 

@@ -3,22 +3,26 @@
 #include "common/errors.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 
 namespace zop::db {
 
-namespace {
-
 bool isLoginRefusal(const QSqlError& e)
 {
+    // The driver gives no SQLSTATE for a failed connection, only the
+    // server's text; and the state 28000 also covers pg_hba.conf turning
+    // this computer away, which no other password mends.
     const QString t = e.databaseText() + QLatin1Char(' ') + e.driverText();
-    return t.contains(QLatin1String("password authentication failed"), Qt::CaseInsensitive)
-        || t.contains(QLatin1String("no password supplied"), Qt::CaseInsensitive)
-        || e.nativeErrorCode() == QLatin1String("28P01") || e.nativeErrorCode() == QLatin1String("28000");
+    auto says = [&t](const char* words) { return t.contains(QLatin1String(words), Qt::CaseInsensitive); };
+    if (says("pg_hba.conf"))
+        return false;
+    if (e.nativeErrorCode() == QLatin1String("28P01") || e.nativeErrorCode() == QLatin1String("28000"))
+        return true;
+    return says("authentication failed for user") || says("no password supplied")
+        || QRegularExpression(QStringLiteral("role \".*\" does not exist")).match(t).hasMatch();
 }
-
-} // namespace
 
 QString sqlErrorText(const QSqlError& error)
 {

@@ -91,6 +91,10 @@ private:
 
 QString sqlErrorText(const QSqlError& error);
 
+// Whether a failed server connection was a refused user or password (which
+// the login dialog can mend), not a server that turns this computer away.
+bool isLoginRefusal(const QSqlError& error);
+
 // What a screen says when the database lacks what it needs.
 QString missingMessage(const QStringList& missing);
 

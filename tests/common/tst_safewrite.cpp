@@ -93,8 +93,7 @@ private slots:
         QTest::newRow("missing folder") << "missing folder" << "a pasta não existe";
         QTest::newRow("a folder in the file's place") << "folder" << "não é um arquivo";
         QTest::newRow("read-only file") << "read-only file" << "não permite gravação";
-        // Overwriting in place would be possible here; it is not done.
-        QTest::newRow("read-only folder, writable file") << "read-only folder" << "não é possível criar arquivos";
+        QTest::newRow("read-only folder, new file") << "read-only folder, new file" << "não é possível criar arquivos";
     }
 
     void failuresLeaveTheOldFileAndSayWhy()
@@ -106,6 +105,8 @@ private slots:
             file = path("documentos/termo.txt");
         } else if (setup == u"folder") {
             QVERIFY(QDir(dir_->path()).mkdir("termo.txt"));
+        } else if (setup == u"read-only folder, new file") {
+            QVERIFY(QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         } else {
             put(file, "antigo");
             if (setup == u"read-only file")
@@ -124,8 +125,39 @@ private slots:
         QVERIFY2(outcome.reason.contains(reason), qPrintable(outcome.reason));
         QVERIFY2(outcome.reason.contains(QDir::toNativeSeparators(file)), qPrintable(outcome.reason));
         QCOMPARE(entries(), before);
-        if (setup != u"missing folder" && setup != u"folder")
+        if (setup == u"read-only file")
             QCOMPARE(bytesOf(file), QByteArray("antigo"));
+    }
+
+    // A shop may lock the folder of its term texts but leave the files
+    // writable: no new file can be made beside them, so the file itself is
+    // rewritten (and cut to the new length).
+    void rewritesInPlaceWhenOnlyTheFolderIsReadOnly_data()
+    {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("shorter") << QByteArray("um texto antigo e longo") << QByteArray("novo");
+        QTest::newRow("longer") << QByteArray("antigo") << QByteArray("um texto novo\r\nmais longo");
+        QTest::newRow("empty") << QByteArray("antigo") << QByteArray();
+    }
+
+    void rewritesInPlaceWhenOnlyTheFolderIsReadOnly()
+    {
+        QFETCH(QByteArray, old);
+        QFETCH(QByteArray, bytes);
+        const QString file = path("termo.txt");
+        put(file, old);
+        const QStringList before = entries();
+        QVERIFY(QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+        zop::Outcome outcome;
+        {
+            WithoutFileOverrides ordinaryUser;
+            outcome = zop::writeFileSafely(file, bytes);
+        }
+        QVERIFY2(outcome.ok, qPrintable(outcome.reason));
+        QCOMPARE(bytesOf(file), bytes);
+        QCOMPARE(entries(), before);
     }
 
     void keepsTheFilePermissions()

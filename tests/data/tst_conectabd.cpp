@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSettings>
 #include <QTcpServer>
@@ -271,6 +272,73 @@ private slots:
         t.pointAtServer(pgServer(QStringLiteral("nao_existe_este_banco")));
         QVERIFY(!t.dm().conectabd());
         verifyOneAlert(ui);
+    }
+
+    // The login dialog is for a user or password the server refused; a
+    // server that turns this computer away (pg_hba.conf) or lacks the
+    // database is not helped by typing a password again. The test server
+    // rejects every connection to "zop_recusado" and trusts any user that
+    // asks for "zop_confia" (which does not exist), so an unknown role is
+    // told as such there.
+    void loginDialogOnlyForARefusedLogin_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("wrong password") << "postgres" << "zoptest" << "errada" << true;
+        QTest::newRow("unknown user, password asked") << "postgres" << "ninguem" << "x" << true;
+        QTest::newRow("unknown user, no password asked") << "zop_confia" << "ninguem" << "" << true;
+        QTest::newRow("host rejected by pg_hba.conf") << "zop_recusado" << "zoptest" << "" << false;
+        QTest::newRow("database missing") << "zop_confia" << "zoptest" << "" << false;
+    }
+
+    void loginDialogOnlyForARefusedLogin()
+    {
+        QFETCH(QString, database);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, dialog);
+        ScriptedUi ui; // the dialog, when shown, is cancelled
+        TestTerminal t;
+        auto where = pgServer(database);
+        where.user = user;
+        if (!password.isEmpty())
+            where.password = password;
+        t.pointAtServer(where);
+        QVERIFY(!t.dm().conectabd());
+        QCOMPARE(ui.loginsProposed.size(), dialog ? 1 : 0);
+        verifyOneAlert(ui);
+    }
+
+    // What the server's reply says, as the driver reports it (the same
+    // class 28 code covers a refused login and a pg_hba.conf rejection).
+    void loginRefusalByServerReply_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("refused");
+        const QString failed = QStringLiteral("connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  ");
+        QTest::newRow("password") << failed + "password authentication failed for user \"caixa\"" << "" << true;
+        QTest::newRow("password, code") << failed + "password authentication failed for user \"caixa\"" << "28P01" << true;
+        QTest::newRow("no password")
+            << QStringLiteral("connection to server at \"127.0.0.1\", port 5432 failed: fe_sendauth: no password supplied") << "" << true;
+        QTest::newRow("unknown role") << failed + "role \"caixa\" does not exist" << "28000" << true;
+        QTest::newRow("ident") << failed + "Ident authentication failed for user \"caixa\"" << "28000" << true;
+        const QString who = QStringLiteral(" for host \"10.0.0.9\", user \"caixa\", database \"loja\", no encryption");
+        QTest::newRow("pg_hba rejects") << failed + "pg_hba.conf rejects connection" + who << "28000" << false;
+        QTest::newRow("no pg_hba entry") << failed + "no pg_hba.conf entry" + who << "28000" << false;
+        QTest::newRow("database missing") << failed + "database \"loja\" does not exist" << "3D000" << false;
+        QTest::newRow("no answer") << QStringLiteral("connection to server at \"127.0.0.1\", port 5432 failed: Connection refused") << "" << false;
+    }
+
+    void loginRefusalByServerReply()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, code);
+        QFETCH(bool, refused);
+        const QSqlError e(QStringLiteral("QPSQL: Unable to connect"), text, QSqlError::ConnectionError, code);
+        QCOMPARE(db::isLoginRefusal(e), refused);
     }
 
     void refusedLoginAsksAgainAndNeverStoresWhatWasTyped()

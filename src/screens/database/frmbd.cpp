@@ -93,7 +93,8 @@ void Tfrmbd::load()
 void Tfrmbd::save()
 {
     saveInOrder({{{&location_}, &dm().dbdados}});
-    ui_->btvolta->click();
+    // Closed as saved, not as cancelled: the caller learns the location changed.
+    accept();
 }
 
 void Tfrmbd::chooseFolder()

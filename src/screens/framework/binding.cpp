@@ -133,26 +133,40 @@ Range rangeFor(const Binding& b, const db::FieldDef& f)
     return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
 }
 
-// Refuses typing that would make the text longer than the limit; a longer
-// text set by the program can still be shortened. The edit already holds
-// the proposed text when it asks, so the last accepted length is kept here.
+// Refuses typing that would make the text longer than the limit. A longer
+// text set by the program is shown whole and may only get shorter: past the
+// limit, a change is accepted only when it deletes characters and adds none,
+// so the limit never grows to that text's length. The edit already holds
+// the proposed text when it asks, so the last accepted text is kept here.
 class TypingLimit : public QValidator {
 public:
-    TypingLimit(QLineEdit& edit, int limit) : QValidator(&edit), limit_(limit), accepted_(int(edit.text().size()))
+    TypingLimit(QLineEdit& edit, int limit) : QValidator(&edit), limit_(limit), accepted_(edit.text())
     {
-        connect(&edit, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = int(text.size()); });
+        connect(&edit, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
     }
     State validate(QString& input, int&) const override
     {
-        return input.size() > limit_ && input.size() > accepted_ ? Invalid : Acceptable;
+        return input.size() <= limit_ || input == accepted_ || onlyDeletes(input) ? Acceptable : Invalid;
     }
     int limit() const { return limit_; }
     // A text the program is about to show is accepted whatever its length.
-    void allow(int length) { accepted_ = std::max(accepted_, length); }
+    void allow(const QString& text) { accepted_ = text; }
 
 private:
+    // Whether `input` is the accepted text with one run of characters taken out.
+    bool onlyDeletes(const QString& input) const
+    {
+        if (input.size() >= accepted_.size())
+            return false;
+        qsizetype head = 0;
+        while (head < input.size() && input[head] == accepted_[head])
+            ++head;
+        const qsizetype removed = accepted_.size() - input.size();
+        return QStringView(input).mid(head) == QStringView(accepted_).mid(head + removed);
+    }
+
     int limit_;
-    int accepted_;
+    QString accepted_;
 };
 
 // A number as the Decimal rule shows it: "," before the decimals, no
@@ -288,7 +302,7 @@ void showText(QLineEdit& edit, const QString& text)
     if (edit.maxLength() < 32767 && !dynamic_cast<const TypingLimit*>(edit.validator()))
         setTypingLimit(edit, edit.maxLength());
     if (auto* own = dynamic_cast<TypingLimit*>(const_cast<QValidator*>(edit.validator())))
-        own->allow(int(text.size()));
+        own->allow(text);
     edit.setText(text);
 }
 

@@ -124,6 +124,8 @@ private slots:
         o.form->findChild<QPushButton*>(QStringLiteral("btsalvar"))->click();
         QVERIFY(ui.errors.isEmpty());
         QVERIFY(!o.form->isVisible());
+        // The screen tells whoever opened it that the location was saved.
+        QCOMPARE(o.form->result(), int(QDialog::Accepted));
 
         QSqlQuery q = o.t.dm().dbdados.run(stored);
         QVERIFY(q.next());
@@ -155,6 +157,7 @@ private slots:
         else
             QTest::keyClick(edit(*o.form, "edtbancoserver"), Qt::Key_Escape);
         QVERIFY(!o.form->isVisible());
+        QCOMPARE(o.form->result(), int(QDialog::Rejected));
         QSqlQuery q = o.t.dm().dbdados.run(QStringLiteral("select ipserver, hostserver from path"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("antes"));

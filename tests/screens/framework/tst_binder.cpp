@@ -753,6 +753,44 @@ private slots:
         QCOMPARE(edit.text(), QString("12345"));
     }
 
+    // Past its limit, a box loaded with a longer text only gets shorter: no
+    // change may put new characters into it while it stays too long.
+    void aLongerTextOnlyShrinks_data()
+    {
+        QTest::addColumn<int>("selectFrom");
+        QTest::addColumn<int>("selectLength");
+        QTest::addColumn<QString>("typed"); // "<del>" presses Delete; else inserted as typed or pasted
+        QTest::addColumn<QString>("result");
+        QTest::newRow("a character typed over one") << 2 << 1 << "x" << "1234567890";
+        QTest::newRow("another text of that length pasted over all") << 0 << 10 << "abcdefghij" << "1234567890";
+        QTest::newRow("two typed over three") << 0 << 3 << "ab" << "1234567890";
+        QTest::newRow("three typed over seven, back within the limit") << 0 << 7 << "abc" << "abc890";
+        QTest::newRow("a range deleted") << 3 << 3 << "<del>" << "1237890";
+        QTest::newRow("the end deleted") << 8 << 2 << "<del>" << "12345678";
+    }
+
+    void aLongerTextOnlyShrinks()
+    {
+        QFETCH(int, selectFrom);
+        QFETCH(int, selectLength);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        QLineEdit edit;
+        edit.setMaxLength(6);
+        showText(edit, "1234567890");
+        edit.setSelection(selectFrom, selectLength);
+        if (typed == u"<del>")
+            QTest::keyClick(&edit, Qt::Key_Delete);
+        else
+            edit.insert(typed);
+        QCOMPARE(edit.text(), result);
+        // Whatever it holds now, typing never takes it past the longer of its limit and that.
+        const int most = std::max(6, int(result.size()));
+        edit.end(false);
+        QTest::keyClicks(&edit, "zzzzzzzzzzzz");
+        QCOMPARE(edit.text().size(), most);
+    }
+
     void wholeNumberReadsZeroInFront_data()
     {
         QTest::addColumn<QString>("text");
