@@ -1,12 +1,14 @@
 #include "app/application.h"
 #include "app/frmprinc.h"
 #include "app/qtuiservices.h"
+#include "app/startup.h"
 #include "common/uiservices.h"
 #include "common/workingfolder.h"
 #include "data/dm.h"
 #include "data/dmacbr.h"
 
 #include <QDir>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -17,11 +19,11 @@ int main(int argc, char** argv)
     zop::setWorkingFolder(QDir::currentPath());
 
     zop::Tfrmprinc frmprinc;
+    // Neither module throws: what failed is told once the menu is up.
     zop::Tdm dm(zop::workingFolder());
-    if (!dm.creationError().isEmpty())
-        zop::ui().showError(dm.creationError());
     zop::Tdmacbr dmacbr(zop::workingFolder());
 
     frmprinc.show();
+    QTimer::singleShot(0, &frmprinc, [&dm] { zop::reportStartupProblems(dm); });
     return app.exec();
 }
