@@ -4,10 +4,15 @@
 #include "common/uiservices.h"
 #include "data/dm.h"
 
+#include <QtGlobal>
+
 namespace zop {
 
 void reportStartupProblems(Tdm& module)
 {
+    // Also on the standard error, for whoever started the program.
+    for (const QString& problem : module.startupProblems())
+        qWarning("%s", qPrintable(problem));
     for (const QString& problem : module.startupProblems()) {
         if (module.localBusy() && problem == module.creationError())
             continue; // asked below, with the chance to try again
