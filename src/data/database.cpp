@@ -214,6 +214,12 @@ void Database::forgetCatalogue()
     catalogue_.clear();
 }
 
+quint64 Database::catalogueGeneration()
+{
+    readCatalogue();
+    return generation_;
+}
+
 void Database::readCatalogue()
 {
     if (catalogueRead_)
@@ -241,6 +247,9 @@ void Database::readCatalogue()
     while (q.next())
         catalogue_[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
     catalogueRead_ = true;
+    // Process-wide, so that a dataset never mistakes another connection's shape for this one's.
+    static quint64 generations = 0;
+    generation_ = ++generations;
 }
 
 bool Database::hasTable(const QString& table)

@@ -71,6 +71,9 @@ public:
     QStringList missing(const TableDef& table, const QStringList& fields = {});
     // After the tables were changed on this connection.
     void forgetCatalogue();
+    // Changes whenever the catalogue read may differ (a new connection, a
+    // change of tables); never 0 while it is read.
+    quint64 catalogueGeneration();
 
     // Runs one statement with bound values; throws on refusal.
     QSqlQuery run(const QString& sql, const QVariantList& values = {});
@@ -94,6 +97,7 @@ private:
     const Engine* engine_ = &sqliteEngine();
     bool loginRefused_ = false;
     bool catalogueRead_ = false;
+    quint64 generation_ = 0;
     QHash<QString, QSet<QString>> catalogue_; // table -> columns, lower case
 };
 
