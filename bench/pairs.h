@@ -42,12 +42,16 @@ inline Pairs pairwise(int runs, const std::function<double()>& measured, const s
     return p;
 }
 
-// One line: the figure, its floor and the ratio, each as median [min-max].
+// One line: the figure, its floor and the ratio, each as median [min-max],
+// and the goal of the ratio (none when 0).
 inline void printPairs(const char* what, const char* unit, const Pairs& p, double goal)
 {
     const Spread a = spreadOf(p.measured), b = spreadOf(p.floor), r = spreadOf(p.ratio);
-    std::printf("%-44s %8.2f %s [%.2f-%.2f]  floor %8.2f %s [%.2f-%.2f]  ratio %.2f [%.2f-%.2f]  goal <= %.2f  (%zu pairs)\n",
-                what, a.median, unit, a.min, a.max, b.median, unit, b.min, b.max, r.median, r.min, r.max, goal,
+    char goalText[32] = "no goal";
+    if (goal > 0)
+        std::snprintf(goalText, sizeof goalText, "goal <= %.2f", goal);
+    std::printf("%-44s %8.2f %s [%.2f-%.2f]  floor %8.2f %s [%.2f-%.2f]  ratio %.2f [%.2f-%.2f]  %s  (%zu pairs)\n",
+                what, a.median, unit, a.min, a.max, b.median, unit, b.min, b.max, r.median, r.min, r.max, goalText,
                 p.ratio.size());
     std::fflush(stdout);
 }
