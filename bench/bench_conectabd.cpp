@@ -3,6 +3,7 @@
 // database and a one-row select, closed again. The server is the throwaway
 // one that scripts/bench.sh starts on 127.0.0.1.
 #include "common/errors.h"
+#include "floors.h"
 #include "pairs.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
@@ -10,8 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 using namespace zop;
 using namespace zop::test;
@@ -28,39 +27,12 @@ double conectabdMs(TestTerminal& t)
     return clock.nsecsElapsed() / 1e6;
 }
 
-// The same database, opened bare, one row read, closed.
-double bareMs(TestTerminal& t, Engine engine)
-{
-    QElapsedTimer clock;
-    clock.start();
-    {
-        QSqlDatabase db;
-        if (engine == Engine::Sqlite) {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
-            db.setDatabaseName(QDir(t.dataFolder()).filePath(QStringLiteral("sistema.db")));
-        } else {
-            const auto where = pgServer(t.pgDatabase());
-            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bare"));
-            db.setHostName(where.host);
-            db.setPort(where.port);
-            db.setUserName(where.user);
-            db.setPassword(where.password);
-            db.setDatabaseName(where.database);
-        }
-        QSqlQuery q(db);
-        if (!db.open() || !q.exec(QStringLiteral("select * from zop_versao limit 1")) || !q.next())
-            throw Error(QStringLiteral("bare connection failed"));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
-    return clock.nsecsElapsed() / 1e6;
-}
-
 void measure(Engine engine, const char* what, int runs)
 {
     TestTerminal t;
     t.connectFresh(engine);
     const auto p = bench::pairwise(
-        runs, [&] { return conectabdMs(t); }, [&] { return bareMs(t, engine); });
+        runs, [&] { return conectabdMs(t); }, [&] { return bench::bareConnectAndSelectMs(t, engine); });
     bench::printPairs(what, "ms", p, 1.3);
 }
 

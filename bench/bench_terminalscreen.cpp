@@ -10,6 +10,7 @@
 #include "app/frmsenha.h"
 #include "common/errors.h"
 #include "data/provisioning.h"
+#include "floors.h"
 #include "pairs.h"
 #include "support/fileservice/fileservice.h"
 #include "support/scriptedui.h"
@@ -20,8 +21,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 using namespace zop;
@@ -52,32 +51,6 @@ double pressToScreenMs(ScriptedUi& ui, Tfrmprinc& menu)
     return shownAt;
 }
 
-double bareMs(TestTerminal& t, Engine engine)
-{
-    QElapsedTimer clock;
-    clock.start();
-    {
-        QSqlDatabase db;
-        if (engine == Engine::Sqlite) {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
-            db.setDatabaseName(QDir(t.dataFolder()).filePath(QStringLiteral("sistema.db")));
-        } else {
-            const auto where = pgServer(t.pgDatabase());
-            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bare"));
-            db.setHostName(where.host);
-            db.setPort(where.port);
-            db.setUserName(where.user);
-            db.setPassword(where.password);
-            db.setDatabaseName(where.database);
-        }
-        QSqlQuery q(db);
-        if (!db.open() || !q.exec(QStringLiteral("select * from zop_versao limit 1")) || !q.next())
-            throw Error(QStringLiteral("bare connection failed"));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
-    return clock.nsecsElapsed() / 1e6;
-}
-
 void measure(Engine engine, const char* what, int runs)
 {
     ScriptedUi ui;
@@ -95,7 +68,7 @@ void measure(Engine engine, const char* what, int runs)
     }
     Tfrmprinc menu;
     const auto p = bench::pairwise(
-        runs, [&] { return pressToScreenMs(ui, menu); }, [&] { return bareMs(t, engine); });
+        runs, [&] { return pressToScreenMs(ui, menu); }, [&] { return bench::bareConnectAndSelectMs(t, engine); });
     bench::printPairs(what, "ms", p, 1.5);
 }
 

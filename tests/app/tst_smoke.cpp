@@ -32,6 +32,23 @@ QString menuCaption()
     return QStringLiteral("Configuração do sistema - v. ") + QLatin1String(zop::version::text);
 }
 
+struct Outcome {
+    bool shown;   // an alert over the menu
+    bool running; // the program was still there
+};
+
+// Waits for an alert over the menu, then ends the program and the server.
+Outcome alertOverMenu(zop::test::XvfbServer& x, QProcess& program)
+{
+    auto both = [&] { return x.hasWindow(alertCaption) && x.hasWindow(menuCaption()); };
+    const bool shown = QTest::qWaitFor([&] { return both() || program.state() != QProcess::Running; }, 60000) && both();
+    const bool running = program.state() == QProcess::Running;
+    program.terminate();
+    program.waitForFinished(10000);
+    x.stop();
+    return {shown, running};
+}
+
 } // namespace
 
 void SmokeTest::startsInAnEmptyFolder()
@@ -82,14 +99,7 @@ void SmokeTest::reportsABrokenLocalDatabaseAndGoesOn()
     QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
 
     // The alert over the menu, naming the file and the engine's reason; the program waits there.
-    const bool shown = QTest::qWaitFor([&] { return (x.hasWindow(alertCaption) && x.hasWindow(menuCaption()))
-                                                || program.state() != QProcess::Running; },
-                                       60000)
-        && x.hasWindow(alertCaption) && x.hasWindow(menuCaption());
-    const bool running = program.state() == QProcess::Running;
-    program.terminate();
-    program.waitForFinished(10000);
-    x.stop();
+    const auto [shown, running] = alertOverMenu(x, program);
     const QString err = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(shown, qPrintable(err));
     QVERIFY(running);
@@ -101,7 +111,7 @@ void SmokeTest::reportsABrokenLocalDatabaseAndGoesOn()
 void SmokeTest::unwritableFolderStillShowsTheMenu()
 {
     zop::test::XvfbServer x;
-    QVERIFY2(x.start(), qPrintable(x.error()));
+    QVERIFY2(x.start({QStringLiteral("-ac")}), qPrintable(x.error())); // the program runs as another user
 
     QTemporaryDir work;
     const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
@@ -118,14 +128,7 @@ void SmokeTest::unwritableFolderStillShowsTheMenu()
         program.start(QStringLiteral(CONFIGSISTEMA_PROGRAM), QStringList());
     QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
 
-    const bool shown = QTest::qWaitFor([&] { return (x.hasWindow(alertCaption) && x.hasWindow(menuCaption()))
-                                                || program.state() != QProcess::Running; },
-                                       60000)
-        && x.hasWindow(alertCaption) && x.hasWindow(menuCaption());
-    const bool running = program.state() == QProcess::Running;
-    program.terminate();
-    program.waitForFinished(10000);
-    x.stop();
+    const auto [shown, running] = alertOverMenu(x, program);
     QFile::setPermissions(work.path(), readOnly | QFileDevice::WriteOwner);
     const QString err = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(shown, qPrintable(err));
