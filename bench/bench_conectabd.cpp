@@ -1,34 +1,39 @@
 // conectabd followed by reading the `path` record, on a data folder and on
-// the PostgreSQL server, as medians over repeated runs. The server is the
-// throwaway one that scripts/bench.sh starts on 127.0.0.1.
+// the PostgreSQL server, against its floor: a bare connection to the same
+// database and a one-row select, closed again. The server is the throwaway
+// one that scripts/bench.sh starts on 127.0.0.1.
 #include "common/errors.h"
+#include "floors.h"
+#include "pairs.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QTextStream>
-#include <algorithm>
-#include <vector>
 
 using namespace zop;
 using namespace zop::test;
 
 namespace {
 
-double medianMs(TestTerminal& t, int runs)
+double conectabdMs(TestTerminal& t)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        if (!t.dm().conectabd())
-            throw Error(t.dm().lastConnectionError());
-        t.dm().tblpath.fieldText(QStringLiteral("dados"));
-        times.push_back(clock.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    QElapsedTimer clock;
+    clock.start();
+    if (!t.dm().conectabd())
+        throw Error(t.dm().lastConnectionError());
+    t.dm().tblpath.fieldText(QStringLiteral("dados"));
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void measure(Engine engine, const char* what, int runs)
+{
+    TestTerminal t;
+    t.connectFresh(engine);
+    const auto p = bench::pairwise(
+        runs, [&] { return conectabdMs(t); }, [&] { return bench::bareConnectAndSelectMs(t, engine); });
+    bench::printPairs(what, "ms", p, 1.3);
 }
 
 } // namespace
@@ -36,25 +41,13 @@ double medianMs(TestTerminal& t, int runs)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    constexpr int runs = 50;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 51;
     ScriptedUi ui;
     try {
-        TestTerminal local;
-        local.connectFresh(Engine::Sqlite);
-        out << "conectabd + path, data folder: median " << QString::number(medianMs(local, runs), 'f', 2)
-            << " ms over " << runs << " runs" << Qt::endl;
+        measure(Engine::Sqlite, "conectabd + path, data folder", runs);
+        measure(Engine::Postgres, "conectabd + path, PostgreSQL on 127.0.0.1", runs);
     } catch (const std::exception& e) {
-        out << "data folder: " << errorText(e) << Qt::endl;
-        return 1;
-    }
-    try {
-        TestTerminal remote;
-        remote.connectFresh(Engine::Postgres);
-        out << "conectabd + path, PostgreSQL on 127.0.0.1: median " << QString::number(medianMs(remote, runs), 'f', 2)
-            << " ms over " << runs << " runs" << Qt::endl;
-    } catch (const std::exception& e) {
-        out << "PostgreSQL: " << errorText(e) << " (run through scripts/bench.sh, which starts the server)" << Qt::endl;
+        std::printf("%s (PostgreSQL: run through scripts/bench.sh, which starts the server)\n", qPrintable(errorText(e)));
         return 1;
     }
     return 0;

@@ -11,9 +11,16 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTcpServer>
-#include <QTcpSocket>
 
+#include "pairs.h"
+#include "screens/database/serverscan.h"
+
+#include <arpa/inet.h>
 #include <cstdio>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -21,46 +28,120 @@ namespace {
 
 const QStringList serverAddresses{QStringLiteral("127.0.0.40"), QStringLiteral("127.0.0.200")};
 
-// A silent host: a listener whose accept queue is already full, so the
-// kernel drops the probe's connection request and the probe waits its
+// A silent host: a plain listening socket whose accept queue is already
+// full and that nobody ever accepts from (no event loop can touch it), so
+// the kernel drops the probe's connection request and the probe waits its
 // whole time-out, as with a computer that is off.
-std::vector<std::unique_ptr<QObject>> silenceOthers(quint16 port, int* count)
+struct Silencer {
+    int listener = -1;
+    int filler = -1;
+    ~Silencer()
+    {
+        if (filler >= 0)
+            close(filler);
+        if (listener >= 0)
+            close(listener);
+    }
+};
+
+sockaddr_in loopback(int last, quint16 port)
 {
-    std::vector<std::unique_ptr<QObject>> keep;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl((127u << 24) | unsigned(last));
+    return a;
+}
+
+std::vector<std::unique_ptr<Silencer>> silenceOthers(quint16 port, int* count)
+{
+    std::vector<std::unique_ptr<Silencer>> keep;
     *count = 0;
     for (int n = 2; n <= 255; ++n) {
-        const QString address = QStringLiteral("127.0.0.%1").arg(n);
-        if (serverAddresses.contains(address))
+        if (serverAddresses.contains(QStringLiteral("127.0.0.%1").arg(n)))
             continue;
-        auto listener = std::make_unique<QTcpServer>();
-        listener->setListenBacklogSize(0);
-        if (!listener->listen(QHostAddress(address), port))
+        auto s = std::make_unique<Silencer>();
+        const sockaddr_in a = loopback(n, port);
+        s->listener = socket(AF_INET, SOCK_STREAM, 0);
+        if (bind(s->listener, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || listen(s->listener, 0) != 0)
             continue;
-        auto filler = std::make_unique<QTcpSocket>();
-        filler->connectToHost(listener->serverAddress(), port);
-        if (filler->waitForConnected(1000))
+        // One connection fills the queue; it is never accepted.
+        s->filler = socket(AF_INET, SOCK_STREAM, 0);
+        if (::connect(s->filler, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0)
             ++*count;
-        keep.push_back(std::move(listener));
-        keep.push_back(std::move(filler));
+        keep.push_back(std::move(s));
     }
     return keep;
 }
 
-void search(zop::test::ScriptedUi& ui, const char* what)
+// The floor: the same probes made bare, all at once with non-blocking
+// sockets and one poll, first port then the second where the first answered.
+double bareProbeMs(const zop::ServerPorts& ports)
 {
-    QStringList offered;
+    QElapsedTimer clock;
+    clock.start();
+    auto probe = [](const std::vector<int>& lasts, quint16 port, int timeoutMs) {
+        std::vector<int> fds, answered;
+        std::vector<pollfd> polls;
+        for (int n : lasts) {
+            const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            const sockaddr_in a = loopback(n, port);
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+            fds.push_back(fd);
+            polls.push_back({fd, POLLOUT, 0});
+        }
+        QElapsedTimer t;
+        t.start();
+        size_t settled = 0;
+        std::vector<bool> done(fds.size(), false);
+        while (settled < fds.size() && t.elapsed() < timeoutMs) {
+            poll(polls.data(), polls.size(), int(timeoutMs - t.elapsed()));
+            for (size_t i = 0; i < polls.size(); ++i) {
+                if (done[i] || !polls[i].revents)
+                    continue;
+                done[i] = true;
+                ++settled;
+                int error = 0;
+                socklen_t len = sizeof error;
+                getsockopt(fds[i], SOL_SOCKET, SO_ERROR, &error, &len);
+                if (error == 0)
+                    answered.push_back(lasts[i]);
+                polls[i].fd = -1;
+            }
+        }
+        for (int fd : fds)
+            close(fd);
+        return answered;
+    };
+    std::vector<int> all;
+    for (int n = 2; n <= 255; ++n)
+        all.push_back(n);
+    probe(probe(all, quint16(ports.first), ports.firstTimeoutMs), quint16(ports.second), ports.secondTimeoutMs);
+    return clock.nsecsElapsed() / 1e6;
+}
+
+double search(zop::test::ScriptedUi& ui, QStringList* offered)
+{
+    offered->clear();
     ui.modalHandlers.enqueue([&](QDialog& d) {
         auto* lista = d.findChild<QListWidget*>(QStringLiteral("lista"));
         for (int i = 0; i < lista->count(); ++i)
-            offered << lista->item(i)->text();
+            *offered << lista->item(i)->text();
         lista->item(0)->setSelected(true);
         d.findChild<QPushButton*>(QStringLiteral("btok"))->click();
     });
     QElapsedTimer clock;
     clock.start();
-    const QString chosen = buscaservidor();
-    std::printf("%s: %lld ms; servers offered: %s; chosen: %s\n", what, static_cast<long long>(clock.elapsed()),
-                qPrintable(offered.join(QStringLiteral(", "))), qPrintable(chosen));
+    buscaservidor();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void measure(zop::test::ScriptedUi& ui, const QString& what, int runs, double goal)
+{
+    QStringList offered;
+    const auto p = zop::bench::pairwise(runs, [&] { return search(ui, &offered); }, [] { return bareProbeMs({}); });
+    zop::bench::printPairs(qPrintable(what), "ms", p, goal);
+    std::printf("  servers offered: %s\n", qPrintable(offered.join(QStringLiteral(", "))));
 }
 
 } // namespace
@@ -84,11 +165,12 @@ int main(int argc, char** argv)
             servers.push_back(std::move(s));
         }
 
-    std::printf("search of 127.0.0.2-255, servers on %s; the one-by-one scan takes about 127000 ms\n",
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    std::printf("search of 127.0.0.2-255, servers on %s; floor: the same probes made bare with one poll\n",
                 qPrintable(serverAddresses.join(QStringLiteral(" and "))));
-    search(ui, "other addresses refusing");
+    measure(ui, QStringLiteral("search, other addresses refusing"), runs, 0);
     int silent = 0;
     const auto keep = silenceOthers(12004, &silent);
-    search(ui, qPrintable(QStringLiteral("other %1 addresses silent").arg(silent)));
+    measure(ui, QStringLiteral("search, other %1 addresses silent").arg(silent), runs, 1.3);
     return 0;
 }

@@ -1,47 +1,133 @@
-// Whole-process start-up of the real program until its main menu is on the
-// screen, in an empty working folder and in one already in use. Prints the
-// median, minimum and maximum of several runs, in milliseconds.
-//   bench_startup [program] [runs]
-#include "support/xvfb.h"
+// Whole-process start-up of the real program until its main menu is mapped
+// on the X server, in an empty working folder and in one already in use,
+// against a bare Qt Widgets program with a dialog of nine buttons. The time
+// is taken from the server's own MapNotify (the root window's substructure
+// events), and the peak memory from the kernel's accounting of the ended
+// process. Each pair runs the two in turn; a program that ends before it
+// maps a window is reported at once with its error output.
+//   bench_startup [runs]
 #include "data/dm.h"
-#include "version.h"
+#include "pairs.h"
+#include "support/xvfb.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
-#include <algorithm>
-#include <cstdio>
+
+#include <xcb/xcb.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 
-const QString caption = QStringLiteral("Configuração do sistema - v. ") + QLatin1String(zop::version::text);
-
-// Milliseconds from the start of the process until its main window exists; -1 on failure.
-double startOnce(zop::test::XvfbServer& x, const QString& program, const QString& folder)
+double nowMs()
 {
-    QProcess p;
-    p.setProcessEnvironment(x.environment());
-    p.setWorkingDirectory(folder);
-    QElapsedTimer clock;
-    clock.start();
-    p.start(program, {});
-    double ms = -1;
-    while (clock.elapsed() < 60000 && p.state() != QProcess::NotRunning) {
-        if (x.hasWindow(caption)) {
-            ms = clock.nsecsElapsed() / 1e6;
-            break;
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Start {
+    double ms = -1;  // until the first window was mapped
+    double peakMb = 0; // largest resident size of the process
+};
+
+class Display {
+public:
+    explicit Display(const QString& name)
+    {
+        connection_ = xcb_connect(name.toLocal8Bit().constData(), nullptr);
+        if (xcb_connection_has_error(connection_))
+            throw std::runtime_error("cannot connect to the X server");
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, screen->root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection_);
+    }
+    ~Display() { xcb_disconnect(connection_); }
+    int fd() const { return xcb_get_file_descriptor(connection_); }
+    // Whether a top-level window was mapped among the events waiting.
+    bool mapped()
+    {
+        bool seen = false;
+        while (xcb_generic_event_t* e = xcb_poll_for_event(connection_)) {
+            if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY)
+                seen = seen || !reinterpret_cast<xcb_map_notify_event_t*>(e)->override_redirect;
+            free(e);
         }
-        QThread::msleep(2);
+        return seen;
     }
-    p.terminate();
-    if (!p.waitForFinished(10000)) {
-        p.kill();
-        p.waitForFinished();
+
+private:
+    xcb_connection_t* connection_;
+};
+
+// Starts the program in the folder and waits for its first mapped window.
+Start startOnce(Display& x, const QString& displayName, const char* program, const QString& folder)
+{
+    x.mapped(); // nothing earlier counts
+    int err[2];
+    if (pipe2(err, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe");
+    const std::string dir = folder.toStdString();
+    const std::string display = "DISPLAY=" + displayName.toStdString();
+    const double start = nowMs();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(err[1], 2);
+        if (chdir(dir.c_str()) != 0)
+            _exit(127);
+        putenv(const_cast<char*>(display.c_str()));
+        putenv(const_cast<char*>("QT_QPA_PLATFORM=xcb"));
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
     }
-    return ms;
+    close(err[1]);
+    Start s;
+    std::string errors;
+    int status = 0;
+    bool ended = false;
+    rusage usage{};
+    while (s.ms < 0 && !ended) {
+        pollfd fds[2] = {{x.fd(), POLLIN, 0}, {err[0], POLLIN, 0}};
+        poll(fds, 2, 20);
+        if (x.mapped())
+            s.ms = nowMs() - start;
+        char buf[4096];
+        if (fds[1].revents & POLLIN) {
+            const ssize_t n = read(err[0], buf, sizeof buf);
+            if (n > 0)
+                errors.append(buf, size_t(n));
+        }
+        ended = wait4(pid, &status, WNOHANG, &usage) == pid;
+        if (!ended && nowMs() - start > 60000)
+            break;
+    }
+    if (!ended) {
+        kill(pid, SIGTERM);
+        wait4(pid, &status, 0, &usage);
+    }
+    char buf[4096];
+    ssize_t n;
+    fcntl(err[0], F_SETFL, O_NONBLOCK);
+    while ((n = read(err[0], buf, sizeof buf)) > 0)
+        errors.append(buf, size_t(n));
+    close(err[0]);
+    if (s.ms < 0) {
+        std::fprintf(stderr, "%s in %s ended without a window (status %d):\n%s\n", program, qPrintable(folder), status,
+                     errors.c_str());
+        std::exit(1);
+    }
+    s.peakMb = double(usage.ru_maxrss) / 1024.0;
+    return s;
 }
 
 // A working folder as a terminal in use has it: the local database with its
@@ -63,17 +149,23 @@ void populate(const QString& folder)
     }
 }
 
-void report(const char* name, QList<double> times)
+void measure(const char* what, int runs, Display& x, const QString& display, const std::function<QString()>& folder)
 {
-    if (times.contains(-1.0)) {
-        std::printf("%-24s failed: the main window did not appear\n", name);
-        return;
+    zop::bench::Pairs time, memory;
+    QTemporaryDir bareFolder;
+    for (int i = 0; i < runs; ++i) {
+        const Start a = startOnce(x, display, CONFIGSISTEMA_PROGRAM, folder());
+        const Start b = startOnce(x, display, BARE_MENU_PROGRAM, bareFolder.path());
+        time.measured.push_back(a.ms);
+        time.floor.push_back(b.ms);
+        time.ratio.push_back(a.ms / b.ms);
+        memory.measured.push_back(a.peakMb);
+        memory.floor.push_back(b.peakMb);
+        memory.ratio.push_back(a.peakMb / b.peakMb);
     }
-    std::sort(times.begin(), times.end());
-    const auto n = times.size();
-    const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-    std::printf("%-24s median %8.1f ms   min %8.1f ms   max %8.1f ms   (%lld runs)\n", name, median,
-                times.first(), times.last(), static_cast<long long>(n));
+    zop::bench::printPairs(qPrintable(QStringLiteral("start-up to the menu, %1").arg(QLatin1String(what))), "ms", time, 1.3);
+    zop::bench::printPairs(qPrintable(QStringLiteral("peak memory at the menu, %1").arg(QLatin1String(what))), "MB", memory,
+                           1.3);
 }
 
 } // namespace
@@ -81,30 +173,30 @@ void report(const char* name, QList<double> times)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const QString program = args.size() > 1 ? args[1] : QCoreApplication::applicationDirPath() + QStringLiteral("/../src/configsistema");
-    const int runs = args.size() > 2 ? args[2].toInt() : 11;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
 
-    zop::test::XvfbServer x;
-    if (!x.start()) {
-        std::fprintf(stderr, "%s\n", qPrintable(x.error()));
+    zop::test::XvfbServer server;
+    if (!server.start()) {
+        std::fprintf(stderr, "%s\n", qPrintable(server.error()));
         return 1;
     }
+    Display x(server.display());
 
-    QList<double> empty;
-    for (int i = 0; i < runs; ++i) {
-        QTemporaryDir folder;
-        empty << startOnce(x, program, folder.path());
+    // Warm the disk cache for both, outside the figures.
+    {
+        QTemporaryDir warm;
+        startOnce(x, server.display(), CONFIGSISTEMA_PROGRAM, warm.path());
+        startOnce(x, server.display(), BARE_MENU_PROGRAM, warm.path());
     }
+
+    std::vector<std::unique_ptr<QTemporaryDir>> empties;
+    measure("empty folder", runs, x, server.display(), [&] {
+        empties.push_back(std::make_unique<QTemporaryDir>());
+        return empties.back()->path();
+    });
 
     QTemporaryDir used;
     populate(used.path());
-    startOnce(x, program, used.path()); // settles the files as a real run leaves them
-    QList<double> populated;
-    for (int i = 0; i < runs; ++i)
-        populated << startOnce(x, program, used.path());
-
-    report("start-up, empty folder", empty);
-    report("start-up, folder in use", populated);
+    measure("folder in use", runs, x, server.display(), [&] { return used.path(); });
     return 0;
 }

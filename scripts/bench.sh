@@ -12,7 +12,9 @@ pgdir="$build/pgbench"
 trap '"$root/scripts/pg-test-server.sh" stop "$pgdir" >/dev/null' EXIT
 export ZOP_TEST_PG_DIR="$pgdir" QT_QPA_PLATFORM=offscreen
 for b in "$build"/bench/bench_*; do
-  [ -x "$b" ] || continue
+  # Only the benchmark programs: not their generated *_autogen folders.
+  [ -f "$b" ] && [ -x "$b" ] || continue
+  case "$b" in *_autogen) continue ;; esac
   echo "== $(basename "$b")"
   "$b"
 done

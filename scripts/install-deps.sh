@@ -9,7 +9,7 @@ packages=(
   libqt6serialport6-dev libgl-dev
   libcurl4-openssl-dev
   postgresql
-  xvfb xauth x11-utils xdotool
+  xvfb xauth x11-utils xdotool libxcb1-dev
   # cups (not only cups-daemon) brings the AppSocket backend of the test print queues
   cups-client libcups2 libcups2-dev cups cups-daemon
   libnss3-dev libnss3-tools libssl-dev openssl

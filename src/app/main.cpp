@@ -2,12 +2,14 @@
 #include "app/frmprinc.h"
 #include "app/qtuiservices.h"
 #include "app/startfolder.h"
+#include "app/startup.h"
 #include "common/uiservices.h"
 #include "common/workingfolder.h"
 #include "data/dm.h"
 #include "data/dmacbr.h"
 
 #include <QDir>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -18,11 +20,11 @@ int main(int argc, char** argv)
     zop::setWorkingFolder(zop::startFolder(app.arguments()));
 
     zop::Tfrmprinc frmprinc;
+    // Neither module throws: what failed is told once the menu is up.
     zop::Tdm dm(zop::workingFolder());
-    if (!dm.creationError().isEmpty())
-        zop::ui().showError(dm.creationError());
     zop::Tdmacbr dmacbr(zop::workingFolder());
 
     frmprinc.show();
+    QTimer::singleShot(0, &frmprinc, [&dm] { zop::reportStartupProblems(dm); });
     return app.exec();
 }

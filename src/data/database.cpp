@@ -9,6 +9,23 @@
 
 namespace zop::db {
 
+namespace {
+
+// SQLITE_BUSY and SQLITE_LOCKED.
+bool isLocked(const QSqlError& e)
+{
+    return e.nativeErrorCode() == QLatin1String("5") || e.nativeErrorCode() == QLatin1String("6");
+}
+
+[[noreturn]] void fail(const QSqlError& e)
+{
+    if (isLocked(e))
+        throw LockedError(sqlErrorText(e));
+    throw Error(sqlErrorText(e));
+}
+
+} // namespace
+
 bool isLoginRefusal(const QSqlError& e)
 {
     // The driver gives no SQLSTATE for a failed connection, only the
@@ -87,10 +104,14 @@ void Database::openSqlite(const QString& fileName)
     }
     try {
         prepareSqlite();
-    } catch (...) {
+    } catch (const LockedError& e) {
         db = QSqlDatabase();
         close();
-        throw;
+        throw LockedError(QStringLiteral("Não foi possível abrir %1: %2").arg(fileName, e.text()));
+    } catch (const Error& e) {
+        db = QSqlDatabase();
+        close();
+        throw Error(QStringLiteral("Não foi possível abrir %1: %2").arg(fileName, e.text()));
     }
 }
 
@@ -132,15 +153,15 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values)
     // PostgreSQL prepares only data statements; one without values runs as it is.
     if (values.isEmpty()) {
         if (!q.exec(sql))
-            throw Error(sqlErrorText(q.lastError()));
+            fail(q.lastError());
         return q;
     }
     if (!q.prepare(sql))
-        throw Error(sqlErrorText(q.lastError()));
+        fail(q.lastError());
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw Error(sqlErrorText(q.lastError()));
+        fail(q.lastError());
     return q;
 }
 
@@ -201,19 +222,42 @@ void Database::forgetCatalogue()
     catalogue_.clear();
 }
 
+quint64 Database::catalogueGeneration()
+{
+    readCatalogue();
+    return generation_;
+}
+
 void Database::readCatalogue()
 {
     if (catalogueRead_)
         return;
+    // Only the tables this program declares, and the system catalogue
+    // itself rather than information_schema's slower views.
+    QStringList names{QStringLiteral("zop_versao")};
+    for (const TableDef* t : allTables())
+        names << QLatin1String(t->name);
+    QVariantList values;
+    for (const QString& n : names)
+        values << n.toLower();
+    const QString marks = QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "));
     QSqlQuery q = isRemote()
-        ? run(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
-                             "WHERE table_schema = current_schema()"))
+        ? run(QStringLiteral("SELECT c.relname, a.attname FROM pg_catalog.pg_class c "
+                             "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid "
+                             "WHERE c.relnamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = current_schema()) "
+                             "AND c.relkind IN ('r', 'p') "
+                             "AND a.attnum > 0 AND NOT a.attisdropped AND c.relname IN (%1)").arg(marks),
+              values)
         : run(QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
-                             "WHERE m.type = 'table'"));
+                             "WHERE m.type = 'table' AND lower(m.name) IN (%1)").arg(marks),
+              values);
     catalogue_.clear();
     while (q.next())
         catalogue_[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
     catalogueRead_ = true;
+    // Process-wide, so that a dataset never mistakes another connection's shape for this one's.
+    static quint64 generations = 0;
+    generation_ = ++generations;
 }
 
 bool Database::hasTable(const QString& table)

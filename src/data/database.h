@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/errors.h"
 #include "engine.h"
 #include "schema.h"
 
@@ -23,6 +24,12 @@ struct RowIdentity {
     bool returned = false; // the engine returns the new key (else lastInsertId)
     bool changesOnUpdate = false; // an update gives the record a new key
     QVariantList values(const QVariant& key) const;
+};
+
+// Another program holds the SQLite file (its lock outlasted the wait).
+class LockedError : public Error {
+public:
+    using Error::Error;
 };
 
 struct ServerLocation {
@@ -55,7 +62,8 @@ public:
     RowIdentity rowIdentity(const TableDef& table) const;
 
     // The columns the database has, read from its catalogue once per
-    // connection (lower case); a table that does not exist has none.
+    // connection in one query over the tables this program declares (lower
+    // case); a table that does not exist has none.
     bool hasTable(const QString& table);
     bool hasColumn(const QString& table, const QString& column);
     // "table" or "table.field" of what the layout declares and the
@@ -63,6 +71,9 @@ public:
     QStringList missing(const TableDef& table, const QStringList& fields = {});
     // After the tables were changed on this connection.
     void forgetCatalogue();
+    // Changes whenever the catalogue read may differ (a new connection, a
+    // change of tables); never 0 while it is read.
+    quint64 catalogueGeneration();
 
     // Runs one statement with bound values; throws on refusal.
     QSqlQuery run(const QString& sql, const QVariantList& values = {});
@@ -86,6 +97,7 @@ private:
     const Engine* engine_ = &sqliteEngine();
     bool loginRefused_ = false;
     bool catalogueRead_ = false;
+    quint64 generation_ = 0;
     QHash<QString, QSet<QString>> catalogue_; // table -> columns, lower case
 };
 

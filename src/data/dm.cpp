@@ -1,6 +1,7 @@
 #include "dm.h"
 
 #include "common/errors.h"
+#include "common/newfile.h"
 #include "common/texts.h"
 #include "common/uiservices.h"
 #include "displaytexts.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlQuery>
 
 namespace zop {
 
@@ -55,27 +57,88 @@ Tdm::Tdm(const QString& workingFolder, QObject* parent)
       tbletiq2(dbdadosbd, db::tableDef(u"etiq2")),
       qrformas(dbdadosbd),
       qru(dbdadosbd),
+      workingFolder_(workingFolder),
       settings_(workingFolder)
 {
     instance = this;
     qrformas.setSql(QStringLiteral("select * from formas"));
     addDerivedFields();
 
-    try {
-        // The local session keeps its temporary files in "temp".
-        const QDir folder(workingFolder);
-        const QString temp = folder.filePath(QStringLiteral("temp"));
-        if (!QDir().mkpath(temp))
-            throw Error(QStringLiteral("Não foi possível criar a pasta %1").arg(temp));
+    // The local session keeps its temporary files in "temp"; without it
+    // SQLite uses the system's own, so the start-up goes on.
+    const QString temp = QDir(workingFolder).filePath(QStringLiteral("temp"));
+    if (QDir().mkpath(temp))
         qputenv("SQLITE_TMPDIR", QFile::encodeName(temp));
+    else
+        tempProblem_ = QStringLiteral("Não foi possível criar a pasta %1").arg(QDir::toNativeSeparators(temp));
 
-        const QString file = folder.filePath(localDatabaseFile());
-        createPrivateFile(file);
+    try {
+        openLocal();
+    } catch (const Error&) {
+        // Kept in creationError() for the start-up to tell.
+    }
+}
+
+QStringList Tdm::startupProblems() const
+{
+    QStringList out;
+    for (const QString& p : {settings_.problem(), tempProblem_, creationError_})
+        if (!p.isEmpty())
+            out << p;
+    return out;
+}
+
+void Tdm::openLocal()
+{
+    localBusy_ = false;
+    const QString file = QDir(workingFolder_).filePath(localDatabaseFile());
+    try {
+        // Its mode is set here, once: an administrator's later choice stays.
+        createFileOnce(file, ownerOnly);
         dbdados.openSqlite(file);
+        prepareLocal();
+        creationError_.clear();
+    } catch (const db::LockedError& e) {
+        dbdados.close();
+        localBusy_ = true;
+        creationError_ = QStringLiteral("O banco de dados local %1 está em uso por outro programa (%2)")
+                             .arg(QDir::toNativeSeparators(file), e.text());
+        throw Error(creationError_);
+    } catch (const Error& e) {
+        dbdados.close();
+        creationError_ = e.text();
+        if (!creationError_.contains(file))
+            creationError_ = QStringLiteral("Não foi possível abrir %1: %2").arg(QDir::toNativeSeparators(file), creationError_);
+        throw Error(creationError_);
+    }
+}
+
+void Tdm::prepareLocal()
+{
+    // A terminal in use reads its tables and record and writes nothing (the
+    // file may be read-only); otherwise the tables and the one `path`
+    // record are made under the write lock, so that two programs started
+    // together in a new folder make them once.
+    auto pathIsEmpty = [this] {
+        QSqlQuery q = dbdados.run(QStringLiteral("select count(*) from path"));
+        return q.next() && q.value(0).toInt() == 0;
+    };
+    if (db::schemaIsCurrent(dbdados, db::Scope::Local) && !pathIsEmpty())
+        return;
+    dbdados.run(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
         // The terminal's own database: this program keeps its tables.
         db::upgradeSchema(dbdados, db::Scope::Local);
-    } catch (const std::exception& e) {
-        creationError_ = errorText(e);
+        if (pathIsEmpty())
+            dbdados.run(QStringLiteral("insert into path default values"));
+        dbdados.run(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            dbdados.run(QStringLiteral("ROLLBACK"));
+        } catch (const Error&) {
+            // The failure that brought us here is the one to tell.
+        }
+        throw;
     }
 }
 
@@ -113,6 +176,9 @@ bool Tdm::conectabd()
     lastConnectionError_.clear();
     try {
         dbdadosbd.close();
+        // A local database that another program held at start is tried again.
+        if (!dbdados.isOpen())
+            openLocal();
         tblpath.close();
         tblpath.open();
         remote_ = !everdadeiro(tblpath.fieldText(QStringLiteral("local")));
@@ -158,6 +224,9 @@ void Tdm::createShopDatabase(const QString& folder, const QString& file)
     if (!first)
         throw Error(QStringLiteral("O banco de dados novo não foi criado."));
     try {
+        // The operators' passwords are in it: the owner and the group of the
+        // shop's terminals only.
+        createFileOnce(file, ownerAndGroup);
         dbdadosbd.openSqlite(file);
         db::provisionNewShop(dbdadosbd);
         db::createFirstOperator(dbdadosbd, first->code, first->name, first->password);

@@ -17,12 +17,21 @@ class Tdm : public QObject {
     Q_OBJECT
 public:
     // Opens the local database in the working folder. A failure does not
-    // throw: creationError() holds the engine's text for the start-up.
+    // throw: creationError() holds the file and the engine's text, and
+    // startupProblems() every step that failed, for the start-up to tell.
     explicit Tdm(const QString& workingFolder, QObject* parent = nullptr);
     ~Tdm() override;
 
     QString creationError() const { return creationError_; }
+    QStringList startupProblems() const;
     AppSettings& appSettings() { return settings_; }
+
+    // Opens the local database, making it and its one `path` record when
+    // missing; again after a failure (another program held the file).
+    // Throws zop::Error naming the file; conectabd tries it too.
+    void openLocal();
+    // Whether the last openLocal failed because another program held the file.
+    bool localBusy() const { return localBusy_; }
 
     // Closes the system database, rereads `path` and reconnects from it.
     // On any failure: beep, the alert "Não é possível conectar o BD !!", false.
@@ -60,9 +69,13 @@ private:
     void createShopDatabase(const QString& folder, const QString& file);
     void connectServer();
     void addDerivedFields();
+    void prepareLocal();
 
+    QString workingFolder_;
     AppSettings settings_;
+    QString tempProblem_;
     QString creationError_;
+    bool localBusy_ = false;
     bool remote_ = false;
     QString lastConnectionError_;
 };

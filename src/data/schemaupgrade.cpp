@@ -62,6 +62,23 @@ QStringList runUpgrades(Database& db, Scope scope)
 
 } // namespace
 
+bool schemaIsCurrent(Database& database, Scope scope)
+{
+    for (const TableDef* t : allTables())
+        if (t->scope == scope && !database.missing(*t).isEmpty())
+            return false;
+    if (!database.hasTable(versionTable))
+        return false;
+    QSqlQuery q = database.run(QStringLiteral("SELECT MAX(versao) FROM %1").arg(versionTable));
+    const int stored = q.next() ? q.value(0).toInt() : 0;
+    if (stored < schemaVersion)
+        return false;
+    for (const UpgradeStep& step : upgradeSteps())
+        if (step.scope == scope && step.version > stored)
+            return false;
+    return true;
+}
+
 QStringList upgradeSchema(Database& database, Scope scope)
 {
     QStringList added;

@@ -15,4 +15,8 @@ class Database;
 // line each ("tabela confignf", "coluna confignf.obs5", "versão 2").
 QStringList upgradeSchema(Database& database, Scope scope);
 
+// Whether the database already has every table and column of the scope and
+// every upgrade step, so that upgradeSchema would change nothing. Writes nothing.
+bool schemaIsCurrent(Database& database, Scope scope);
+
 } // namespace zop::db

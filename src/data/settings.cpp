@@ -2,29 +2,20 @@
 
 #include "common/certificates/certificatestore.h"
 #include "common/errors.h"
+#include "common/newfile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSettings>
 
 namespace zop {
 
 namespace {
-constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-}
 
-void createPrivateFile(const QString& fileName)
+QString writeProblem(const QString& file)
 {
-    QFile f(fileName);
-    if (!f.exists()) {
-        if (!f.open(QIODevice::WriteOnly))
-            throw Error(QStringLiteral("Não foi possível criar %1: %2").arg(fileName, f.errorString()));
-        f.close();
-    }
-    f.setPermissions(ownerOnly);
+    return QStringLiteral("Não foi possível gravar %1; as configurações padrão serão usadas.")
+        .arg(QDir::toNativeSeparators(file));
 }
-
-namespace {
 
 // Every built-in secret, with the value it had before it became a setting.
 struct Known {
@@ -51,10 +42,26 @@ QString known(const AppSettings& settings, const char* key)
 AppSettings::AppSettings(const QString& folder)
     : file_(QDir(folder).filePath(QStringLiteral("configsistema.ini")))
 {
-    createPrivateFile(file_);
-    // Written out at once, so an installer finds every setting in the file.
+    try {
+        createFileOnce(file_, ownerOnly);
+    } catch (const Error& e) {
+        problem_ = e.text();
+        return;
+    }
+    // Written out at once, so an installer finds every setting in the file:
+    // one write for all that is missing, none when nothing is.
+    QSettings ini(file_, QSettings::IniFormat);
+    bool added = false;
     for (const Known& k : knownSettings)
-        value(QLatin1String(k.key), QString::fromUtf8(k.defaultValue));
+        if (!ini.contains(QLatin1String(k.key))) {
+            ini.setValue(QLatin1String(k.key), QString::fromUtf8(k.defaultValue));
+            added = true;
+        }
+    if (added) {
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            problem_ = writeProblem(file_);
+    }
 }
 
 QString AppSettings::value(const QString& key, const QString& defaultValue) const
@@ -64,7 +71,6 @@ QString AppSettings::value(const QString& key, const QString& defaultValue) cons
         return ini.value(key).toString();
     ini.setValue(key, defaultValue);
     ini.sync();
-    QFile::setPermissions(file_, ownerOnly);
     return defaultValue;
 }
 

@@ -9,9 +9,13 @@ namespace zop {
 // historic values as defaults; it is created readable by its owner only.
 class AppSettings {
 public:
+    // Creates the file when missing and writes the settings it lacks, once.
+    // Never throws: a file that cannot be made or written leaves the
+    // defaults in use and the reason in problem().
     explicit AppSettings(const QString& folder);
 
     QString fileName() const { return file_; }
+    QString problem() const { return problem_; }
 
     // Passwords given to both database sessions for the suite's protected tables.
     QString tablePassword1() const;
@@ -28,9 +32,7 @@ public:
 
 private:
     QString file_;
+    QString problem_;
 };
-
-// Creates the file if missing and makes it readable and writable by its owner only.
-void createPrivateFile(const QString& fileName);
 
 } // namespace zop

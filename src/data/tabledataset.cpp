@@ -27,18 +27,24 @@ void TableDataset::open()
         close();
     const RowIdentity id = database_.rowIdentity(table_);
     const QString name = QLatin1String(table_.name);
-    // The key's type is the engine's: a number, or the text of a row id.
-    QVector<Column> columns{{QStringLiteral("__key"), id.changesOnUpdate ? FieldType::String : FieldType::Integer}};
-    QStringList select{id.select};
-    for (const FieldDef& f : table_.fields) {
-        // A column the shop's database lacks reads as null; the screens say so.
-        if (!f.stored() || !database_.hasColumn(name, QLatin1String(f.name)))
-            continue;
-        columns.append({QLatin1String(f.name), f.type});
-        select << QLatin1String(f.name);
+    if (shapeGeneration_ != database_.catalogueGeneration()) {
+        // The key's type is the engine's: a number, or the text of a row id.
+        QVector<Column> columns{{QStringLiteral("__key"), id.changesOnUpdate ? FieldType::String : FieldType::Integer}};
+        QStringList select{id.select};
+        for (const FieldDef& f : table_.fields) {
+            // A column the shop's database lacks reads as null; the screens say so.
+            if (!f.stored() || !database_.hasColumn(name, QLatin1String(f.name)))
+                continue;
+            columns.append({QLatin1String(f.name), f.type});
+            select << QLatin1String(f.name);
+        }
+        shapeColumns_ = columns;
+        shapeSelect_ = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QStringLiteral(", ")), target(id));
+        shapeGeneration_ = database_.catalogueGeneration();
     }
+    const QVector<Column>& columns = shapeColumns_;
     const QString order = id.changesOnUpdate ? QStringLiteral("t.ctid") : id.select;
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(select.join(QStringLiteral(", ")), target(id));
+    QString sql = shapeSelect_;
     QVariantList values;
     if (master_) {
         const QVariant link = master_->isOpen() ? master_->fieldValue(masterField_) : QVariant();

@@ -53,6 +53,11 @@ private:
     void requireEditing() const;
 
     const TableDef& table_;
+    // The columns and select list of the last open, kept while the
+    // connection's catalogue stays the one they were made from.
+    quint64 shapeGeneration_ = 0;
+    QVector<Column> shapeColumns_;
+    QString shapeSelect_;
     State state_ = State::Browse;
     QVector<QVariant> buffer_;
     QSet<int> changed_;

@@ -6,6 +6,7 @@
 // Passwords are read from standard input, never from the command line.
 
 #include "common/errors.h"
+#include "common/newfile.h"
 #include "data/database.h"
 #include "data/dm.h"
 #include "data/provisioning.h"
@@ -148,7 +149,10 @@ int main(int argc, char** argv)
             // The term texts of the sales programs live in "documentos".
             if (!QDir().mkpath(QDir(folder).filePath(QStringLiteral("documentos"))))
                 throw zop::Error(QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
-            system.openSqlite(QDir(folder).filePath(zop::Tdm::systemDatabaseFile()));
+            const QString file = QDir(folder).filePath(zop::Tdm::systemDatabaseFile());
+            // The operators' passwords are in it: the owner and the group only.
+            zop::createFileOnce(file, zop::ownerAndGroup);
+            system.openSqlite(file);
         } else {
             where.host = p.value(QStringLiteral("host"));
             where.port = p.value(QStringLiteral("porta")).toInt();

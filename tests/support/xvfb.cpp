@@ -10,13 +10,14 @@ XvfbServer::~XvfbServer()
     stop();
 }
 
-bool XvfbServer::start()
+bool XvfbServer::start(const QStringList& extra)
 {
     // -displayfd: the server picks a free display and writes its number to stdout.
     server_.setProgram(QStringLiteral("Xvfb"));
-    server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                          QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                          QStringLiteral("1024x768x24")});
+    server_.setArguments(QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                     QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                     QStringLiteral("1024x768x24")}
+                         + extra);
     server_.start();
     if (!server_.waitForStarted(10000)) {
         error_ = QStringLiteral("Xvfb: ") + server_.errorString();

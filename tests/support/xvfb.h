@@ -14,7 +14,9 @@ public:
     ~XvfbServer();
 
     // False (with the reason in error()) when Xvfb cannot be started.
-    bool start();
+    // `extra` goes to the server's command line ("-ac" lets clients of
+    // another local user in; it still listens on no network port).
+    bool start(const QStringList& extra = {});
     void stop();
     QString display() const { return display_; }
     QString error() const { return error_; }

@@ -21,7 +21,7 @@ namespace zop::test {
 
 struct PixScreen {
     // `fields` are written into `path` before the screen opens; none
-    // leaves `path` without a record.
+    // leaves the blank record that the start makes.
     using Field = std::pair<const char*, const char*>;
     explicit PixScreen(std::initializer_list<Field> fields = {{"idpdv1", "PDV"}})
     {

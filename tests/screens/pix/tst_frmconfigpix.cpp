@@ -376,6 +376,9 @@ private slots:
     void emptyPathGetsItsRecord()
     {
         PixScreen s({});
+        // The start makes the record; another program may have emptied the table since.
+        s.terminal.dm().dbdados.run(QStringLiteral("delete from path"));
+        s.reopen();
         QCOMPARE(s.path()["path.#rows"].toInt(), 0);
         s.at<QLineEdit>("edtRecebedorNome")->setText("PRIMEIRA");
         s.save();

@@ -1,0 +1,66 @@
+// What the start-up tells over the menu: each failed step once, and a local
+// database held by another program offered again until it opens.
+#include "app/startup.h"
+#include "data/dm.h"
+#include "support/scriptedui.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zop;
+using namespace zop::test;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void heldDatabaseIsOfferedAgain()
+    {
+        ScriptedUi ui;
+        QTemporaryDir work;
+        { Tdm made(work.path()); }
+        const QString file = QDir(work.path()).filePath(QStringLiteral("terminal.db"));
+        db::Database other(QStringLiteral("other_program"));
+        other.openSqlite(file);
+        other.run(QStringLiteral("BEGIN EXCLUSIVE"));
+
+        Tdm module(work.path());
+        QVERIFY(module.localBusy());
+        // Tried once more while still held, then left for a guarded button.
+        ui.alertAnswers << true << false;
+        reportStartupProblems(module);
+        QCOMPARE(ui.alerts.size(), 2);
+        for (const auto& a : ui.alerts) {
+            QCOMPARE(a.kind, 1);
+            QVERIFY2(a.message.contains(QDir::toNativeSeparators(file)), qPrintable(a.message));
+        }
+        QVERIFY(!module.dbdados.isOpen());
+
+        other.run(QStringLiteral("COMMIT"));
+        other.close();
+        ui.alerts.clear();
+        ui.alertAnswers << true;
+        reportStartupProblems(module);
+        QCOMPARE(ui.alerts.size(), 1);
+        QVERIFY(module.dbdados.isOpen());
+        QVERIFY(!module.localBusy());
+    }
+
+    void eachProblemIsToldOnce()
+    {
+        ScriptedUi ui;
+        QTemporaryDir work;
+        const QDir dir(work.path());
+        QVERIFY(dir.mkdir(QStringLiteral("terminal.db")));
+        Tdm module(work.path());
+        reportStartupProblems(module);
+        QCOMPARE(ui.alerts.size(), 1);
+        QCOMPARE(ui.alerts[0].kind, 0);
+        QCOMPARE(ui.beeps, 1);
+        QVERIFY2(ui.alerts[0].message.contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("terminal.db")))),
+                 qPrintable(ui.alerts[0].message));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
