@@ -69,10 +69,8 @@ Packet load(const QString& fileName);
 // Writes the XML form with writeAtomically().
 void save(const QString& fileName, const Packet& packet);
 
-// Replaces the file by the bytes: they go to a temporary file beside it that is
-// flushed, synced to disk and then renamed over the old one, so a crash or a
-// full disk leaves either the old file or the new one, never a part of either.
-// Throws zop::Error naming the file and the reason; the old file is then untouched.
+// writeFileSafely() that throws zop::Error naming the file and the reason;
+// the old file is then untouched.
 void writeAtomically(const QString& fileName, const QByteArray& bytes);
 
 } // namespace zop::datapacket
