@@ -1,5 +1,6 @@
 // The real program, started as an operator starts it: no arguments, an
 // empty working folder, on a virtual X server.
+#include "support/files.h"
 #include "support/xvfb.h"
 #include "version.h"
 
@@ -87,10 +88,7 @@ void SmokeTest::reportsABrokenLocalDatabaseAndGoesOn()
 
     QTemporaryDir work;
     const QString file = QDir(work.path()).filePath(QStringLiteral("terminal.db"));
-    QFile broken(file);
-    QVERIFY(broken.open(QIODevice::WriteOnly));
-    broken.write(QByteArray(4096, 'x'));
-    broken.close();
+    zop::test::put(file, QByteArray(4096, 'x'));
 
     QProcess program;
     program.setProcessEnvironment(x.environment());

@@ -3,6 +3,7 @@
 // the modes of the files are set once, when they are made.
 #include "common/errors.h"
 #include "data/dm.h"
+#include "support/files.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
 
@@ -33,10 +34,7 @@ private slots:
         ScriptedUi ui;
         QTemporaryDir work;
         const QString file = QDir(work.path()).filePath(QStringLiteral("terminal.db"));
-        QFile broken(file);
-        QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write(QByteArray(4096, 'x'));
-        broken.close();
+        zop::test::put(file, QByteArray(4096, 'x'));
 
         Tdm module(work.path());
         const QString text = module.creationError();

@@ -23,20 +23,29 @@ QString readFile(const QString& name)
     return QString::fromUtf8(f.readAll()).trimmed();
 }
 
+} // namespace
+
+QSqlDatabase pgConnection(const QString& connectionName, const QString& database)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    const auto s = pgServer(database);
+    db.setHostName(s.host);
+    db.setPort(s.port);
+    db.setUserName(s.user);
+    db.setPassword(s.password);
+    db.setDatabaseName(s.database);
+    if (!db.open())
+        throw Error(QStringLiteral("PostgreSQL test server: %1").arg(db.lastError().text()));
+    return db;
+}
+
+namespace {
+
 void adminStatement(const QString& sql, const QString& database = QStringLiteral("postgres"))
 {
     const QString connection = QStringLiteral("zop_test_admin_") + QUuid::createUuid().toString(QUuid::Id128);
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-        const auto s = pgServer(database);
-        db.setHostName(s.host);
-        db.setPort(s.port);
-        db.setUserName(s.user);
-        db.setPassword(s.password);
-        db.setDatabaseName(s.database);
-        if (!db.open())
-            throw Error(QStringLiteral("PostgreSQL test server: %1").arg(db.lastError().text()));
-        QSqlQuery q(db);
+        QSqlQuery q(pgConnection(connection, database));
         if (!q.exec(sql))
             throw Error(QStringLiteral("PostgreSQL test server: %1").arg(q.lastError().text()));
     }

@@ -4,6 +4,7 @@
 #include "data/dm.h"
 
 #include <QMetaType>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -21,6 +22,9 @@ void dropPgDatabase(const QString& name);
 // owns none of them, as a shop's terminals connect; dropped by the caller.
 db::ServerLocation createShopRole(const QString& database);
 void dropPgRole(const QString& name, const QString& database);
+// An open connection of its own to a database of that server, as its
+// superuser; the caller removes it. Throws zop::Error when it cannot open.
+QSqlDatabase pgConnection(const QString& connectionName, const QString& database = QStringLiteral("postgres"));
 // Runs one statement as the test server's superuser in a database.
 void pgSuperuser(const QString& database, const QString& sql);
 

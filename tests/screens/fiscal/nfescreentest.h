@@ -108,17 +108,11 @@ public:
             if (shop.engine() == Engine::Sqlite) {
                 db = QSqlDatabase::addDatabase("QSQLITE", name_);
                 db.setDatabaseName(QDir(shop.terminal.dataFolder()).filePath(Tdm::systemDatabaseFile()));
+                if (!db.open())
+                    throw Error(db.lastError().text());
             } else {
-                const auto s = pgServer(shop.terminal.pgDatabase());
-                db = QSqlDatabase::addDatabase("QPSQL", name_);
-                db.setHostName(s.host);
-                db.setPort(s.port);
-                db.setUserName(s.user);
-                db.setPassword(s.password);
-                db.setDatabaseName(s.database);
+                db = pgConnection(name_, shop.terminal.pgDatabase());
             }
-            if (!db.open())
-                throw Error(db.lastError().text());
             QSqlQuery q(db);
             const bool done = shop.engine() == Engine::Sqlite
                 ? q.exec("begin exclusive")
