@@ -1,5 +1,6 @@
 // conectabd followed by reading the `path` record, on a data folder and on
-// the PostgreSQL server, against its floor: a bare connection to the same
+// the PostgreSQL server, as the first call of a run and again (a connection
+// that still serves is kept), against its floor: a bare connection to the same
 // database and a one-row select, closed again. The server is the throwaway
 // one that scripts/bench.sh starts on 127.0.0.1.
 #include "common/errors.h"
@@ -17,8 +18,14 @@ using namespace zop::test;
 
 namespace {
 
-double conectabdMs(TestTerminal& t)
+// `fresh`: as the first call of a run, with no connection to keep and
+// `path` not read yet.
+double conectabdMs(TestTerminal& t, bool fresh)
 {
+    if (fresh) {
+        t.dm().dbdadosbd.close();
+        t.dm().tblpath.close();
+    }
     QElapsedTimer clock;
     clock.start();
     if (!t.dm().conectabd())
@@ -27,13 +34,17 @@ double conectabdMs(TestTerminal& t)
     return clock.nsecsElapsed() / 1e6;
 }
 
-void measure(Engine engine, const char* what, int runs)
+void measure(Engine engine, const char* where, int runs)
 {
     TestTerminal t;
     t.connectFresh(engine);
-    const auto p = bench::pairwise(
-        runs, [&] { return conectabdMs(t); }, [&] { return bench::bareConnectAndSelectMs(t, engine); });
-    bench::printPairs(what, "ms", p, 1.3);
+    for (const bool fresh : {true, false}) {
+        const auto p = bench::pairwise(
+            runs, [&] { return conectabdMs(t, fresh); }, [&] { return bench::bareConnectAndSelectMs(t, engine); });
+        const QString what = QStringLiteral("conectabd + path, %1, %2")
+                                 .arg(QLatin1String(where), fresh ? QStringLiteral("first") : QStringLiteral("again"));
+        bench::printPairs(qPrintable(what), "ms", p, 1.3);
+    }
 }
 
 } // namespace
@@ -44,8 +55,8 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 51;
     ScriptedUi ui;
     try {
-        measure(Engine::Sqlite, "conectabd + path, data folder", runs);
-        measure(Engine::Postgres, "conectabd + path, PostgreSQL on 127.0.0.1", runs);
+        measure(Engine::Sqlite, "folder", runs);
+        measure(Engine::Postgres, "server", runs);
     } catch (const std::exception& e) {
         std::printf("%s (PostgreSQL: run through scripts/bench.sh, which starts the server)\n", qPrintable(errorText(e)));
         return 1;

@@ -7,6 +7,10 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace zop::db {
 
 namespace {
@@ -22,6 +26,25 @@ bool isLocked(const QSqlError& e)
     if (isLocked(e))
         throw LockedError(sqlErrorText(e));
     throw Error(sqlErrorText(e));
+}
+
+// The file's device and inode: a file put in its place (a backup put back,
+// a database removed) is another file. Empty where unknown.
+QByteArray fileIdentity(const QString& fileName)
+{
+#ifdef Q_OS_UNIX
+    struct stat st{};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) == 0)
+        return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+#else
+    Q_UNUSED(fileName);
+#endif
+    return {};
+}
+
+QString serverKey(const ServerLocation& w)
+{
+    return QStringList{w.host, QString::number(w.port), w.user, w.password, w.database}.join(QChar(0));
 }
 
 } // namespace
@@ -84,7 +107,38 @@ void Database::close()
         db.close();
     }
     QSqlDatabase::removeDatabase(name_);
+    openedOn_.clear();
+    fileIdentity_.clear();
     forgetCatalogue();
+}
+
+bool Database::stillOpenOn(const QString& fileName)
+{
+    if (!isOpen() || isRemote() || openedOn_ != fileName)
+        return false;
+    const QByteArray identity = fileIdentity(fileName);
+    return !identity.isEmpty() && identity == fileIdentity_ && answers();
+}
+
+bool Database::stillOpenOn(const ServerLocation& where)
+{
+    // A server restarted since has ended this session.
+    return isOpen() && isRemote() && openedOn_ == serverKey(where) && answers();
+}
+
+bool Database::answers()
+{
+    try {
+        return run(QStringLiteral("select 1")).next();
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+void Database::closeDatasets()
+{
+    if (isOpen())
+        emit aboutToClose();
 }
 
 void Database::openSqlite(const QString& fileName)
@@ -113,6 +167,8 @@ void Database::openSqlite(const QString& fileName)
         close();
         throw Error(QStringLiteral("Não foi possível abrir %1: %2").arg(fileName, e.text()));
     }
+    openedOn_ = fileName;
+    fileIdentity_ = fileIdentity(fileName);
 }
 
 void Database::prepareSqlite()
@@ -142,6 +198,7 @@ void Database::openPostgres(const ServerLocation& where)
         close();
         throw Error(QStringLiteral("Não foi possível conectar ao servidor %1: %2").arg(where.host, sqlErrorText(e)));
     }
+    openedOn_ = serverKey(where);
 }
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& values)
@@ -219,6 +276,7 @@ RowIdentity Database::rowIdentity(const TableDef& table) const
 void Database::forgetCatalogue()
 {
     catalogueRead_ = false;
+    catalogueDoubted_ = false;
     catalogue_.clear();
 }
 
@@ -275,13 +333,19 @@ bool Database::hasColumn(const QString& table, const QString& column)
 QStringList Database::missing(const TableDef& table, const QStringList& fields)
 {
     const QString name = QLatin1String(table.name);
-    if (!hasTable(name))
-        return {name};
     QStringList out;
-    for (const FieldDef& f : table.fields) {
-        const QString field = QLatin1String(f.name);
-        if (f.stored() && (fields.isEmpty() || fields.contains(field, Qt::CaseInsensitive)) && !hasColumn(name, field))
-            out << name + QLatin1Char('.') + field;
+    if (!hasTable(name)) {
+        out << name;
+    } else {
+        for (const FieldDef& f : table.fields) {
+            const QString field = QLatin1String(f.name);
+            if (f.stored() && (fields.isEmpty() || fields.contains(field, Qt::CaseInsensitive)) && !hasColumn(name, field))
+                out << name + QLatin1Char('.') + field;
+        }
+    }
+    if (!out.isEmpty() && catalogueDoubted_) {
+        forgetCatalogue();
+        return missing(table, fields);
     }
     return out;
 }

@@ -54,6 +54,13 @@ public:
     void openPostgres(const ServerLocation& location);
     void close();
 
+    // Whether this connection is open on that file (still the same file) or
+    // that server login, and still answers: a new connection is not needed.
+    bool stillOpenOn(const QString& fileName);
+    bool stillOpenOn(const ServerLocation& location);
+    // Closes what was read through this connection and keeps the connection.
+    void closeDatasets();
+
     bool isOpen() const;
     bool isRemote() const { return engine_ == &postgresEngine(); }
     const Engine& engine() const { return *engine_; }
@@ -71,6 +78,9 @@ public:
     QStringList missing(const TableDef& table, const QStringList& fields = {});
     // After the tables were changed on this connection.
     void forgetCatalogue();
+    // The tables may have been changed by another program since the catalogue
+    // was read: what it says is missing is looked up again, once.
+    void doubtCatalogue() { catalogueDoubted_ = true; }
     // Changes whenever the catalogue read may differ (a new connection, a
     // change of tables); never 0 while it is read.
     quint64 catalogueGeneration();
@@ -92,11 +102,15 @@ signals:
 private:
     void prepareSqlite();
     void readCatalogue();
+    bool answers();
 
     QString name_;
     const Engine* engine_ = &sqliteEngine();
     bool loginRefused_ = false;
     bool catalogueRead_ = false;
+    bool catalogueDoubted_ = false;
+    QString openedOn_;      // what the connection was opened on ("" when closed)
+    QByteArray fileIdentity_; // the SQLite file's device and inode at opening
     quint64 generation_ = 0;
     QHash<QString, QSet<QString>> catalogue_; // table -> columns, lower case
 };

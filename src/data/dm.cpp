@@ -175,12 +175,10 @@ bool Tdm::conectabd()
 {
     lastConnectionError_.clear();
     try {
-        dbdadosbd.close();
         // A local database that another program held at start is tried again.
         if (!dbdados.isOpen())
             openLocal();
-        tblpath.close();
-        tblpath.open();
+        readPath();
         remote_ = !everdadeiro(tblpath.fieldText(QStringLiteral("local")));
         // Connecting only connects: the shop's database belongs to the
         // whole suite and is never changed here.
@@ -198,6 +196,33 @@ bool Tdm::conectabd()
     }
 }
 
+void Tdm::readPath()
+{
+    // Changed since it was read: by this program (total_changes) or by
+    // another one (data_version), or the tables themselves.
+    QSqlQuery q = dbdados.run(QStringLiteral("select total_changes(), (select data_version from pragma_data_version)"));
+    q.next();
+    const QString stamp = QStringLiteral("%1/%2/%3")
+                              .arg(q.value(0).toString(), q.value(1).toString())
+                              .arg(dbdados.catalogueGeneration());
+    if (tblpath.isOpen() && tblpath.state() == db::TableDataset::State::Browse && stamp == pathStamp_)
+        return;
+    tblpath.close();
+    tblpath.open();
+    pathStamp_ = stamp;
+}
+
+template<class Location> bool Tdm::keepConnection(const Location& location)
+{
+    if (!dbdadosbd.stillOpenOn(location)) {
+        dbdadosbd.close();
+        return false;
+    }
+    dbdadosbd.closeDatasets();
+    dbdadosbd.doubtCatalogue();
+    return true;
+}
+
 void Tdm::connectSystemDatabase()
 {
     const QString folder = tblpath.fieldText(QStringLiteral("dados"));
@@ -207,6 +232,8 @@ void Tdm::connectSystemDatabase()
     if (!dir.exists())
         throw Error(QStringLiteral("A pasta do banco de dados não existe: %1").arg(folder));
     const QString file = dir.filePath(systemDatabaseFile());
+    if (keepConnection(file))
+        return;
     // A folder without a database is never turned into one unasked: a
     // mistyped folder would otherwise open empty.
     if (!QFileInfo::exists(file))
@@ -255,6 +282,8 @@ void Tdm::connectServer()
     where.user = tblpath.fieldText(QStringLiteral("user"));
     where.password = tblpath.fieldText(QStringLiteral("pw"));
     where.database = tblpath.fieldText(QStringLiteral("banco"));
+    if (keepConnection(where))
+        return;
 
     // A refused login is offered again through the login dialog; what is
     // typed there serves this connection only and is never written to `path`.

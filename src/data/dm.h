@@ -33,7 +33,10 @@ public:
     // Whether the last openLocal failed because another program held the file.
     bool localBusy() const { return localBusy_; }
 
-    // Closes the system database, rereads `path` and reconnects from it.
+    // Rereads `path` (when the local file changed since it was read) and
+    // connects the system database from it. A connection still open on the
+    // same database, and answering, is kept; what was read through it is
+    // closed either way.
     // On any failure: beep, the alert "Não é possível conectar o BD !!", false.
     bool conectabd();
     // Whether the last conectabd chose the database server (else a folder).
@@ -70,6 +73,10 @@ private:
     void connectServer();
     void addDerivedFields();
     void prepareLocal();
+    void readPath();
+    // Whether the system database is still open on that database: then
+    // only what was read through it is closed.
+    template<class Location> bool keepConnection(const Location& location);
 
     QString workingFolder_;
     AppSettings settings_;
@@ -78,6 +85,7 @@ private:
     bool localBusy_ = false;
     bool remote_ = false;
     QString lastConnectionError_;
+    QString pathStamp_; // the local file's change counters when `path` was read
 };
 
 // The running program's data module (set while one exists).

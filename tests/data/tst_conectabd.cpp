@@ -13,6 +13,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <cstdio>
+
 using namespace zop;
 using namespace zop::test;
 
@@ -134,6 +136,102 @@ private slots:
         QCOMPARE(added, (QStringList{"coluna sistema.balanca_mascara_leitura", "tabela etiq2"}));
         QVERIFY(t.dm().dbdadosbd.missing(db::tableDef(u"sistema")).isEmpty());
         QVERIFY(db::upgradeSchema(t.dm().dbdadosbd, db::Scope::System).isEmpty());
+    }
+
+    // A connection still open on the same database is kept, and what was
+    // read through it is closed all the same. A session the server ended,
+    // or another file put in the database's place, gets a new connection.
+    void keepsOnlyAConnectionThatStillServes_data() { addEngineRows(); }
+    void keepsOnlyAConnectionThatStillServes()
+    {
+        QFETCH(Engine, engine);
+        ScriptedUi ui;
+        TestTerminal t;
+        t.connectFresh(engine);
+        auto& d = t.dm().dbdadosbd;
+        // A temporary table lives as long as its session.
+        auto sameSession = [&d] {
+            try {
+                d.run(QStringLiteral("select count(*) from marca"));
+                return true;
+            } catch (const Error&) {
+                return false;
+            }
+        };
+        d.run(QStringLiteral("create temp table marca (x integer)"));
+        t.dm().tblconfignf.open();
+        QVERIFY(t.dm().conectabd());
+        QVERIFY(sameSession());
+        QVERIFY(!t.dm().tblconfignf.isOpen());
+
+        if (engine == Engine::Postgres) {
+            QSqlQuery pid = d.run(QStringLiteral("select pg_backend_pid()"));
+            QVERIFY(pid.next());
+            pgSuperuser(t.pgDatabase(), QStringLiteral("select pg_terminate_backend(%1)").arg(pid.value(0).toInt()));
+        } else {
+            // A copy with one more payment method is renamed over the file.
+            const QString file = QDir(t.dataFolder()).filePath(QStringLiteral("sistema.db"));
+            QVERIFY(QFile::copy(file, file + QStringLiteral(".nova")));
+            {
+                db::Database copy(QStringLiteral("copia"));
+                copy.openSqlite(file + QStringLiteral(".nova"));
+                copy.run(QStringLiteral("insert into formas (descricao) values ('DA COPIA')"));
+            }
+            QVERIFY(std::rename(qPrintable(file + QStringLiteral(".nova")), qPrintable(file)) == 0);
+        }
+        QVERIFY(t.dm().conectabd());
+        QVERIFY(!sameSession());
+        if (engine == Engine::Sqlite) {
+            QSqlQuery q = d.run(QStringLiteral("select count(*) from formas where descricao = 'DA COPIA'"));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+        }
+        QVERIFY(ui.alerts.isEmpty());
+    }
+
+    // A kept connection keeps what it read of the tables, but a table or
+    // column another program added since (the admin command's upgrade) is
+    // not reported missing.
+    void keptConnectionSeesAddedTables_data() { addEngineRows(); }
+    void keptConnectionSeesAddedTables()
+    {
+        QFETCH(Engine, engine);
+        ScriptedUi ui;
+        TestTerminal t;
+        t.connectFresh(engine);
+        t.dm().dbdadosbd.run(QStringLiteral("drop table etiq2"));
+        QVERIFY(t.dm().conectabd());
+        QCOMPARE(t.dm().dbdadosbd.missing(db::tableDef(u"etiq2")), QStringList{"etiq2"});
+        {
+            db::Database admin(QStringLiteral("admin"));
+            if (engine == Engine::Postgres)
+                admin.openPostgres(pgServer(t.pgDatabase()));
+            else
+                admin.openSqlite(QDir(t.dataFolder()).filePath(QStringLiteral("sistema.db")));
+            QCOMPARE(db::upgradeSchema(admin, db::Scope::System), QStringList{"tabela etiq2"});
+        }
+        QVERIFY(t.dm().conectabd());
+        QVERIFY(t.dm().dbdadosbd.missing(db::tableDef(u"etiq2")).isEmpty());
+    }
+
+    // `path` is read again when it changed since: through another program's
+    // connection or a statement of this one.
+    void pathChangedSinceIsReadAgain()
+    {
+        ScriptedUi ui;
+        TestTerminal t;
+        t.connectFresh(Engine::Sqlite);
+        QVERIFY(t.dm().conectabd());
+        {
+            db::Database other(QStringLiteral("outro_programa"));
+            other.openSqlite(QDir(t.workingFolder()).filePath(Tdm::localDatabaseFile()));
+            other.run(QStringLiteral("update path set banco = 'de outro programa'"));
+        }
+        QVERIFY(t.dm().conectabd());
+        QCOMPARE(t.dm().tblpath.fieldText(QStringLiteral("banco")), QStringLiteral("de outro programa"));
+        t.dm().dbdados.run(QStringLiteral("update path set banco = 'deste programa'"));
+        QVERIFY(t.dm().conectabd());
+        QCOMPARE(t.dm().tblpath.fieldText(QStringLiteral("banco")), QStringLiteral("deste programa"));
     }
 
     void serverConnects()

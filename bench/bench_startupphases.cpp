@@ -1,0 +1,164 @@
+// Where the start-up's time goes: each step of the program's own start, as
+// its main() takes them, timed in a fresh process per run (so that nothing
+// is warm but the disk cache), on a virtual X server, in an empty working
+// folder. The time before main() is mostly the dynamic loader's.
+//   bench_startupphases [runs]
+#include "app/application.h"
+#include "app/frmprinc.h"
+#include "app/qtuiservices.h"
+#include "app/startfolder.h"
+#include "common/uiservices.h"
+#include "common/workingfolder.h"
+#include "data/dm.h"
+#include "data/dmacbr.h"
+#include "pairs.h"
+#include "support/xvfb.h"
+
+#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <cstring>
+
+#include <algorithm>
+#include <map>
+#include <time.h>
+
+namespace {
+
+double nowMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// One start, in this process, printing "step ms" lines.
+int runOnce(int argc, char** argv, const QString& folder)
+{
+    double last = nowMs();
+    auto step = [&last](const char* what) {
+        const double t = nowMs();
+        std::printf("%s %.3f\n", what, t - last);
+        last = t;
+    };
+    std::printf("main at %.3f\n", last);
+    zop::QtUiServices services;
+    zop::setUi(&services);
+    zop::Application app(argc, argv);
+    step("QApplication");
+    zop::setWorkingFolder(folder);
+    zop::Tfrmprinc frmprinc;
+    step("main menu built");
+    zop::Tdm dm(zop::workingFolder());
+    step("data module (local database)");
+    zop::Tdmacbr dmacbr(zop::workingFolder());
+    step("transmission settings");
+    frmprinc.show();
+    step("show");
+    // The first paint of the menu, as the window is mapped.
+    while (!frmprinc.isVisible() || !frmprinc.windowHandle() || !frmprinc.windowHandle()->isExposed())
+        app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+    app.processEvents();
+    step("until exposed and painted");
+    std::fflush(stdout);
+    return 0;
+}
+
+// The bare program's same steps: a dialog of nine buttons.
+int runBare(int argc, char** argv)
+{
+    double last = nowMs();
+    auto step = [&last](const char* what) {
+        const double t = nowMs();
+        std::printf("%s %.3f\n", what, t - last);
+        last = t;
+    };
+    std::printf("main at %.3f\n", last);
+    QApplication app(argc, argv);
+    step("QApplication");
+    QDialog menu;
+    auto* layout = new QVBoxLayout(&menu);
+    for (int i = 1; i <= 9; ++i)
+        layout->addWidget(new QPushButton(QStringLiteral("Botão %1").arg(i), &menu));
+    step("main menu built");
+    menu.show();
+    step("show");
+    while (!menu.isVisible() || !menu.windowHandle() || !menu.windowHandle()->isExposed())
+        app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+    app.processEvents();
+    step("until exposed and painted");
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::strcmp(argv[1], "--once") == 0)
+        return runOnce(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0)
+        return runBare(argc, argv);
+
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
+    zop::test::XvfbServer server;
+    if (!server.start()) {
+        std::fprintf(stderr, "%s\n", qPrintable(server.error()));
+        return 1;
+    }
+    QProcessEnvironment env = server.environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    // Each step's figures, for the program and for the bare one.
+    std::vector<QString> order;
+    std::map<QString, std::vector<double>> figures[2];
+    auto once = [&](int side, const QStringList& arguments) {
+        QProcess child;
+        child.setProcessEnvironment(env);
+        const double started = nowMs();
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "the start failed:\n%s\n", child.readAllStandardError().constData());
+            std::exit(1);
+        }
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            const int space = line.lastIndexOf(' ');
+            if (space <= 0)
+                continue;
+            QString what = QString::fromUtf8(line.left(space));
+            double ms = line.mid(space + 1).toDouble();
+            if (what == QLatin1String("main at")) {
+                what = QStringLiteral("start of the process until main()");
+                ms -= started;
+            }
+            if (std::find(order.begin(), order.end(), what) == order.end())
+                order.push_back(what);
+            figures[side][what].push_back(ms);
+        }
+    };
+    for (int i = 0; i <= runs; ++i) {
+        QTemporaryDir folder;
+        once(0, {QStringLiteral("--once"), folder.path()});
+        once(1, {QStringLiteral("--bare")});
+        if (i == 0) // the first pair only warms the disk cache
+            figures[0].clear(), figures[1].clear();
+    }
+    std::printf("start-up steps, empty folder, median [min-max] of %d runs; the bare program's same step beside\n", runs);
+    for (const QString& what : order) {
+        const zop::bench::Spread s = zop::bench::spreadOf(figures[0][what]);
+        std::printf("  %-38s %7.2f ms [%.2f-%.2f]", qPrintable(what), s.median, s.min, s.max);
+        if (figures[1].count(what)) {
+            const zop::bench::Spread b = zop::bench::spreadOf(figures[1][what]);
+            std::printf("   bare %7.2f ms [%.2f-%.2f]", b.median, b.min, b.max);
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
