@@ -40,6 +40,4 @@ SmtpTestResult sendTestEmailWaiting(const SmtpSettings& settings, const SmtpOpti
 // The message as sent: headers and a base64 body, CRLF line ends.
 QByteArray testEmailMessage(const QString& sender, const QDateTime& now);
 
-extern const QString testEmailSubject;
-
 } // namespace zop

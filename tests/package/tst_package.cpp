@@ -46,6 +46,14 @@ Run run(const QString& program, const QStringList& arguments, int timeoutMs = 60
 
 const QString desktopFile = QStringLiteral("usr/share/applications/configsistema.desktop");
 
+// The parts loaded at their first use.
+constexpr const char* modules[] = {"certificates", "network", "barcodes", "printing"};
+
+QString modulePath(const char* module)
+{
+    return QStringLiteral("usr/lib/configsistema/modules/libconfigsistema-%1.so").arg(QLatin1String(module));
+}
+
 } // namespace
 
 class PackageTest : public QObject {
@@ -58,6 +66,7 @@ private slots:
     void installsUnderUsrOnly();
     void dependsOnWhatTheBinariesLink_data();
     void dependsOnWhatTheBinariesLink();
+    void programFindsItsModules();
     void hasNoMaintainerScripts();
     void menuEntryIsValid();
     void manualPageIsCompressed();
@@ -111,6 +120,8 @@ void PackageTest::holdsItsFiles_data()
         QTest::addRow("%dx%d icon", size, size)
             << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/configsistema.png").arg(size) << false;
     QTest::newRow("manual page") << QStringLiteral("usr/share/man/man1/configsistema-admin.1.gz") << false;
+    for (const char* module : modules)
+        QTest::addRow("%s module", module) << modulePath(module) << false;
 }
 
 void PackageTest::holdsItsFiles()
@@ -148,6 +159,24 @@ void PackageTest::dependsOnWhatTheBinariesLink_data()
     QTest::addColumn<QString>("binary");
     QTest::newRow("program") << QStringLiteral("usr/bin/configsistema");
     QTest::newRow("admin command") << QStringLiteral("usr/bin/configsistema-admin");
+    for (const char* module : modules)
+        QTest::addRow("%s module", module) << modulePath(module);
+}
+
+// The program finds its modules through its run path, relative to itself,
+// with no empty entry (which would be the working folder).
+void PackageTest::programFindsItsModules()
+{
+    for (const char* binary : {"usr/bin/configsistema", "usr/bin/configsistema-admin"}) {
+        const Run dynamic = run(QStringLiteral("objdump"), {QStringLiteral("-p"), inRoot(QLatin1String(binary))});
+        QVERIFY2(dynamic.exitCode == 0, qPrintable(dynamic.err));
+        const auto runpath = QRegularExpression(QStringLiteral("^\\s*RUNPATH\\s+(\\S+)$"), QRegularExpression::MultilineOption)
+                                 .match(dynamic.out);
+        QVERIFY2(runpath.hasMatch(), qPrintable(dynamic.out));
+        QCOMPARE(runpath.captured(1), QStringLiteral("$ORIGIN/../lib/configsistema/modules"));
+    }
+    for (const char* module : modules)
+        QVERIFY(QFileInfo::exists(inRoot(QStringLiteral("usr/bin/../lib/configsistema/modules/libconfigsistema-%1.so").arg(QLatin1String(module)))));
 }
 
 void PackageTest::dependsOnWhatTheBinariesLink()

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <memory>
 
 namespace zop {
 
@@ -17,45 +16,8 @@ struct PrintOutcome {
 // "127.0.0.1:631", or the path of its local socket.
 QString cupsServerAddress();
 
-// Whether a text can name a CUPS queue at all: 1 to 127 bytes, none of them
-// blank, control, "/", "\", "?", "#" or a quote (the scheduler's own rule).
-// Any other text is a printer this computer cannot have.
-bool isQueueName(const QString& name);
-
 // "" when the scheduler answers; otherwise the alert that says it cannot be
 // reached (CUPS not running, or CUPS_SERVER naming a closed port).
 QString cupsUnavailable();
-
-// One connection to the scheduler with bounded waits: 5 s to connect, and
-// any later wait on the scheduler gives up after 10 s without an answer.
-// No password is ever asked for: a scheduler that wants one refuses the job.
-class CupsConnection {
-public:
-    CupsConnection();
-    ~CupsConnection();
-    CupsConnection(const CupsConnection&) = delete;
-    CupsConnection& operator=(const CupsConnection&) = delete;
-
-    bool isOpen() const;
-    // "" when open; otherwise the alert that says the scheduler cannot be reached.
-    QString failure() const;
-    // Whether the peer answers a scheduler's question (not merely accepts a connection).
-    bool answers();
-    // The queue's default paper as the scheduler names it, such as
-    // "iso_a4_210x297mm"; "" when it names none.
-    QString defaultMedia(const QString& printer);
-
-    // Sends one document to a queue: `format` is a MIME type, such as
-    // "application/vnd.cups-raw" (bytes passed to the device untouched) or
-    // "application/pdf". The outcome carries the job id or, when the scheduler
-    // refused, its own reason.
-    PrintOutcome submit(const QString& printer, const QByteArray& document, const char* format,
-                        const QString& title);
-
-private:
-    struct Http;
-    std::unique_ptr<Http> http_;
-    QString failure_;
-};
 
 } // namespace zop

@@ -1,4 +1,4 @@
-#include "pkcs12file.h"
+#include "common/certificates/pkcs12file.h"
 
 #include "x509summary.h"
 

@@ -1,4 +1,4 @@
-#include "http.h"
+#include "common/http.h"
 
 #include <QElapsedTimer>
 #include <QUrl>

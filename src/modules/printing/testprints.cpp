@@ -1,7 +1,9 @@
-#include "testprints.h"
+#include "common/printing/testprints.h"
+
+#include "cupsclient.h"
 
 #include "common/errors.h"
-#include "printingtexts.h"
+#include "common/printing/printingtexts.h"
 
 #include <QBuffer>
 #include <QDateTime>

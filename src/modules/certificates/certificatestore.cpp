@@ -1,4 +1,4 @@
-#include "certificatestore.h"
+#include "common/certificates/certificatestore.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,11 +47,6 @@ struct CertListDeleter {
 };
 
 } // namespace
-
-QString defaultCertificateDatabaseFolder()
-{
-    return QDir::home().filePath(QStringLiteral(".pki/nssdb"));
-}
 
 CertificateList listPersonalCertificates(const QString& folder)
 {

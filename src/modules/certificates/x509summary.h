@@ -1,6 +1,6 @@
 #pragma once
 
-#include "certificatesummary.h"
+#include "common/certificates/certificatesummary.h"
 
 struct x509_st;
 

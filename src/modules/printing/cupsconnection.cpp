@@ -1,6 +1,6 @@
-#include "cupsconnection.h"
+#include "cupsclient.h"
 
-#include "printingtexts.h"
+#include "common/printing/printingtexts.h"
 
 #include <cups/cups.h>
 #include <sys/socket.h>

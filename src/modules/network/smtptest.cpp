@@ -1,4 +1,4 @@
-#include "smtptest.h"
+#include "common/smtptest.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,9 +17,9 @@
 
 namespace zop {
 
-const QString testEmailSubject = QStringLiteral("Teste de e-mail da configuração do sistema");
-
 namespace {
+
+const QString testEmailSubject = QStringLiteral("Teste de e-mail da configuração do sistema");
 
 const QString testEmailBody = QStringLiteral(
     "Esta é uma mensagem de teste enviada pela Configuração do sistema.\r\n"

@@ -1,0 +1,16 @@
+#pragma once
+
+// The barcodes module (Zint): its table of functions.
+#include "barcodesymbol.h"
+
+namespace zop::labelpreview {
+
+struct BarcodesModule {
+    int (*zintSymbology)(int TipoBarras);
+    QByteArray (*placeholderData)(int TipoBarras);
+    QByteArray (*qrPlaceholderData)();
+    VectorSymbol (*encodeBarcode)(int TipoBarras, double barHeight, bool showText);
+    VectorSymbol (*encodeQrCode)(int ErrorLevel);
+};
+
+} // namespace zop::labelpreview
