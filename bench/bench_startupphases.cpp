@@ -1,7 +1,8 @@
 // Where the start-up's time goes: each step of the program's own start, as
 // its main() takes them, timed in a fresh process per run (so that nothing
 // is warm but the disk cache), on a virtual X server, in an empty working
-// folder. The time before main() is mostly the dynamic loader's.
+// folder and in one in use, beside the bare program's same steps. The time
+// before main() is mostly the dynamic loader's.
 //   bench_startupphases [runs]
 #include "app/application.h"
 #include "app/frmprinc.h"
@@ -26,7 +27,9 @@
 #include <cstring>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 #include <time.h>
 
 namespace {
@@ -117,48 +120,62 @@ int main(int argc, char** argv)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 
     // Each step's figures, for the program and for the bare one.
-    std::vector<QString> order;
-    std::map<QString, std::vector<double>> figures[2];
-    auto once = [&](int side, const QStringList& arguments) {
-        QProcess child;
-        child.setProcessEnvironment(env);
-        const double started = nowMs();
-        child.start(QCoreApplication::applicationFilePath(), arguments);
-        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
-            std::fprintf(stderr, "the start failed:\n%s\n", child.readAllStandardError().constData());
-            std::exit(1);
-        }
-        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-            const int space = line.lastIndexOf(' ');
-            if (space <= 0)
-                continue;
-            QString what = QString::fromUtf8(line.left(space));
-            double ms = line.mid(space + 1).toDouble();
-            if (what == QLatin1String("main at")) {
-                what = QStringLiteral("start of the process until main()");
-                ms -= started;
+    auto measure = [&](const char* what, const std::function<QString()>& folder) {
+        std::vector<QString> order;
+        std::map<QString, std::vector<double>> figures[2];
+        auto once = [&](int side, const QStringList& arguments) {
+            QProcess child;
+            child.setProcessEnvironment(env);
+            const double started = nowMs();
+            child.start(QCoreApplication::applicationFilePath(), arguments);
+            if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+                std::fprintf(stderr, "the start failed:\n%s\n", child.readAllStandardError().constData());
+                std::exit(1);
             }
-            if (std::find(order.begin(), order.end(), what) == order.end())
-                order.push_back(what);
-            figures[side][what].push_back(ms);
+            for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+                const int space = line.lastIndexOf(' ');
+                if (space <= 0)
+                    continue;
+                QString step = QString::fromUtf8(line.left(space));
+                double ms = line.mid(space + 1).toDouble();
+                if (step == QLatin1String("main at")) {
+                    step = QStringLiteral("start of the process until main()");
+                    ms -= started;
+                }
+                if (std::find(order.begin(), order.end(), step) == order.end())
+                    order.push_back(step);
+                figures[side][step].push_back(ms);
+            }
+        };
+        for (int i = 0; i <= runs; ++i) {
+            once(0, {QStringLiteral("--once"), folder()});
+            once(1, {QStringLiteral("--bare")});
+            if (i == 0) // the first pair only warms the disk cache
+                figures[0].clear(), figures[1].clear();
         }
+        std::printf("start-up steps, %s, median [min-max] of %d runs; the bare program's same step beside\n", what, runs);
+        for (const QString& step : order) {
+            const zop::bench::Spread s = zop::bench::spreadOf(figures[0][step]);
+            std::printf("  %-38s %7.2f ms [%.2f-%.2f]", qPrintable(step), s.median, s.min, s.max);
+            if (figures[1].count(step)) {
+                const zop::bench::Spread b = zop::bench::spreadOf(figures[1][step]);
+                std::printf("   bare %7.2f ms [%.2f-%.2f]", b.median, b.min, b.max);
+            }
+            std::printf("\n");
+        }
+        std::fflush(stdout);
     };
-    for (int i = 0; i <= runs; ++i) {
-        QTemporaryDir folder;
-        once(0, {QStringLiteral("--once"), folder.path()});
-        once(1, {QStringLiteral("--bare")});
-        if (i == 0) // the first pair only warms the disk cache
-            figures[0].clear(), figures[1].clear();
+
+    std::vector<std::unique_ptr<QTemporaryDir>> empties;
+    measure("empty folder (a first start)", [&] {
+        empties.push_back(std::make_unique<QTemporaryDir>());
+        return empties.back()->path();
+    });
+    // A folder in use: its local database and settings file made by a start.
+    QTemporaryDir used;
+    {
+        zop::Tdm module(used.path());
     }
-    std::printf("start-up steps, empty folder, median [min-max] of %d runs; the bare program's same step beside\n", runs);
-    for (const QString& what : order) {
-        const zop::bench::Spread s = zop::bench::spreadOf(figures[0][what]);
-        std::printf("  %-38s %7.2f ms [%.2f-%.2f]", qPrintable(what), s.median, s.min, s.max);
-        if (figures[1].count(what)) {
-            const zop::bench::Spread b = zop::bench::spreadOf(figures[1][what]);
-            std::printf("   bare %7.2f ms [%.2f-%.2f]", b.median, b.min, b.max);
-        }
-        std::printf("\n");
-    }
+    measure("folder in use", [&] { return used.path(); });
     return 0;
 }

@@ -4,7 +4,8 @@
 // server, against the floor of a bare connection to the same database and
 // a one-row select. In server mode the term texts come from a test file
 // service on a loopback address of its own. The typing of the login is
-// done by script, at once.
+// done by script, at once. A second line compares with the same floor plus
+// dialogs of as many controls of the same Qt classes, built bare.
 //   bench_terminalscreen [runs]
 #include "app/frmprinc.h"
 #include "app/frmsenha.h"
@@ -19,8 +20,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <map>
+#include <vector>
 #include <QTest>
 
 using namespace zop;
@@ -30,11 +42,75 @@ namespace {
 
 const QString serviceAddress = QStringLiteral("127.16.0.16");
 
-double pressToScreenMs(ScriptedUi& ui, Tfrmprinc& menu)
+// The Qt classes of a dialog's controls, counted: each control by the Qt
+// class it is built on.
+using Controls = std::map<QByteArray, int>;
+
+Controls controlsOf(const QDialog& dialog)
+{
+    Controls out;
+    for (const QWidget* w : dialog.findChildren<QWidget*>()) {
+        const QMetaObject* m = w->metaObject();
+        while (m && !QByteArray(m->className()).startsWith('Q'))
+            m = m->superClass();
+        ++out[m->className()];
+    }
+    return out;
+}
+
+QWidget* bareControl(const QByteArray& qtClass, QWidget* parent)
+{
+    if (qtClass == "QLineEdit")
+        return new QLineEdit(QStringLiteral("texto"), parent);
+    if (qtClass == "QCheckBox")
+        return new QCheckBox(QStringLiteral("Opção"), parent);
+    if (qtClass == "QRadioButton")
+        return new QRadioButton(QStringLiteral("Opção"), parent);
+    if (qtClass == "QComboBox") {
+        auto* c = new QComboBox(parent);
+        c->addItems({QStringLiteral("Um"), QStringLiteral("Dois"), QStringLiteral("Três")});
+        return c;
+    }
+    if (qtClass == "QPushButton")
+        return new QPushButton(QStringLiteral("Botão"), parent);
+    if (qtClass == "QLabel")
+        return new QLabel(QStringLiteral("Rótulo"), parent);
+    if (qtClass == "QGroupBox")
+        return new QGroupBox(QStringLiteral("Grupo"), parent);
+    if (qtClass == "QPlainTextEdit")
+        return new QPlainTextEdit(parent);
+    if (qtClass == "QTabWidget")
+        return new QTabWidget(parent);
+    return new QWidget(parent); // the rest: frames, pages, views' parts
+}
+
+// The other floor: the bare connection and select, then dialogs of the same
+// controls (by Qt class and number) built bare, shown and closed, as the
+// login and the screen are. What remains above it is the screen's own work.
+double bareScreensMs(TestTerminal& t, Engine engine, const std::vector<Controls>& dialogs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    bench::bareConnectAndSelectMs(t, engine);
+    for (const Controls& controls : dialogs) {
+        QDialog d;
+        auto* layout = new QVBoxLayout(&d);
+        for (const auto& [qtClass, count] : controls)
+            for (int i = 0; i < count; ++i)
+                layout->addWidget(bareControl(qtClass, &d));
+        d.show();
+        d.hide();
+    }
+    return clock.nsecsElapsed() / 1e6;
+}
+
+double pressToScreenMs(ScriptedUi& ui, Tfrmprinc& menu, std::vector<Controls>* seen = nullptr)
 {
     double shownAt = -1;
     QElapsedTimer clock;
-    ui.modalHandlers.enqueue([](QDialog& d) {
+    ui.modalHandlers.enqueue([seen](QDialog& d) {
+        if (seen)
+            seen->push_back(controlsOf(d));
         auto& login = static_cast<Tfrmsenha&>(d);
         login.edtuser()->setText(QStringLiteral("ADM"));
         login.edtsenha()->setText(QStringLiteral("S3NHA"));
@@ -42,6 +118,8 @@ double pressToScreenMs(ScriptedUi& ui, Tfrmprinc& menu)
     });
     ui.modalHandlers.enqueue([&](QDialog& screen) {
         shownAt = clock.nsecsElapsed() / 1e6; // shown: it loaded when it was shown
+        if (seen)
+            seen->push_back(controlsOf(screen));
         screen.reject();
     });
     clock.start();
@@ -67,9 +145,19 @@ void measure(Engine engine, const char* what, int runs)
         QDir(t.dataFolder()).mkpath(QStringLiteral("documentos"));
     }
     Tfrmprinc menu;
+    std::vector<Controls> dialogs;
+    pressToScreenMs(ui, menu, &dialogs); // also warms what a first opening loads once
     const auto p = bench::pairwise(
         runs, [&] { return pressToScreenMs(ui, menu); }, [&] { return bench::bareConnectAndSelectMs(t, engine); });
     bench::printPairs(what, "ms", p, 1.5);
+    int controls = 0;
+    for (const Controls& c : dialogs)
+        for (const auto& [qtClass, count] : c)
+            controls += count;
+    const auto q = bench::pairwise(
+        runs, [&] { return pressToScreenMs(ui, menu); }, [&] { return bareScreensMs(t, engine, dialogs); });
+    const QString against = QStringLiteral("  same, against %1 bare controls").arg(controls);
+    bench::printPairs(qPrintable(against), "ms", q, 0);
 }
 
 } // namespace

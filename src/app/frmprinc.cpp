@@ -52,8 +52,13 @@ Tfrmprinc::Tfrmprinc(QWidget* parent)
     auto* title = new QLabel(QStringLiteral("Configurações"), this);
     title->setObjectName(QStringLiteral("lbtitulo"));
     title->setAlignment(Qt::AlignCenter);
+    // Colours by palette, not style sheet: a style sheet brings its own
+    // style engine into the start-up.
     title->setAutoFillBackground(true);
-    title->setStyleSheet(QStringLiteral("background-color: navy; color: white;"));
+    QPalette titleColours = title->palette();
+    titleColours.setColor(QPalette::Window, QColor(0, 0, 128));
+    titleColours.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(titleColours);
     QFont titleFont = title->font();
     titleFont.setPointSize(20);
     titleFont.setBold(true);
@@ -81,7 +86,12 @@ Tfrmprinc::Tfrmprinc(QWidget* parent)
         });
     }
     QPushButton* btvolta = addButton("btvolta", QStringLiteral("ESC - Fechar"));
-    btvolta->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    QPalette closeColours = btvolta->palette();
+    closeColours.setColor(QPalette::ButtonText, Qt::red);
+    btvolta->setPalette(closeColours);
+    QFont closeFont = btvolta->font();
+    closeFont.setBold(true);
+    btvolta->setFont(closeFont);
     connect(btvolta, &QPushButton::clicked, this, &QWidget::close);
 
     setFixedSize(420, sizeHint().height());
