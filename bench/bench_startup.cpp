@@ -7,6 +7,7 @@
 // maps a window is reported at once with its error output.
 //   bench_startup [runs]
 #include "data/dm.h"
+#include "monotonic.h"
 #include "pairs.h"
 #include "support/xvfb.h"
 
@@ -23,17 +24,11 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
 
-double nowMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+using zop::bench::nowMs;
 
 struct Start {
     double ms = -1;  // until the first window was mapped

@@ -7,20 +7,18 @@
 #include "app/application.h"
 #include "app/frmprinc.h"
 #include "app/qtuiservices.h"
-#include "app/startfolder.h"
 #include "common/uiservices.h"
 #include "common/workingfolder.h"
 #include "data/dm.h"
 #include "data/dmacbr.h"
+#include "baremenu.h"
+#include "monotonic.h"
 #include "pairs.h"
 #include "support/xvfb.h"
 
 #include <QCoreApplication>
 #include <QApplication>
-#include <QDialog>
 #include <QProcess>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -30,27 +28,39 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <time.h>
 
 namespace {
 
-double nowMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+using zop::bench::nowMs;
 
-// One start, in this process, printing "step ms" lines.
+// Prints one "step ms" line per step: its time since the step before.
+class Steps {
+public:
+    Steps() : last_(nowMs()) { std::printf("main at %.3f\n", last_); }
+    void operator()(const char* what)
+    {
+        const double t = nowMs();
+        std::printf("%s %.3f\n", what, t - last_);
+        last_ = t;
+    }
+    // The last step: the window exposed and its first paint done.
+    void untilPainted(QApplication& app, QWidget& window)
+    {
+        while (!window.isVisible() || !window.windowHandle() || !window.windowHandle()->isExposed())
+            app.processEvents(QEventLoop::WaitForMoreEvents, 5);
+        app.processEvents();
+        (*this)("until exposed and painted");
+        std::fflush(stdout);
+    }
+
+private:
+    double last_;
+};
+
+// One start, in this process.
 int runOnce(int argc, char** argv, const QString& folder)
 {
-    double last = nowMs();
-    auto step = [&last](const char* what) {
-        const double t = nowMs();
-        std::printf("%s %.3f\n", what, t - last);
-        last = t;
-    };
-    std::printf("main at %.3f\n", last);
+    Steps step;
     zop::QtUiServices services;
     zop::setUi(&services);
     zop::Application app(argc, argv);
@@ -64,39 +74,22 @@ int runOnce(int argc, char** argv, const QString& folder)
     step("transmission settings");
     frmprinc.show();
     step("show");
-    // The first paint of the menu, as the window is mapped.
-    while (!frmprinc.isVisible() || !frmprinc.windowHandle() || !frmprinc.windowHandle()->isExposed())
-        app.processEvents(QEventLoop::WaitForMoreEvents, 5);
-    app.processEvents();
-    step("until exposed and painted");
-    std::fflush(stdout);
+    step.untilPainted(app, frmprinc);
     return 0;
 }
 
-// The bare program's same steps: a dialog of nine buttons.
+// The bare program's same steps.
 int runBare(int argc, char** argv)
 {
-    double last = nowMs();
-    auto step = [&last](const char* what) {
-        const double t = nowMs();
-        std::printf("%s %.3f\n", what, t - last);
-        last = t;
-    };
-    std::printf("main at %.3f\n", last);
+    Steps step;
     QApplication app(argc, argv);
     step("QApplication");
     QDialog menu;
-    auto* layout = new QVBoxLayout(&menu);
-    for (int i = 1; i <= 9; ++i)
-        layout->addWidget(new QPushButton(QStringLiteral("Botão %1").arg(i), &menu));
+    zop::bench::buildBareMenu(menu);
     step("main menu built");
     menu.show();
     step("show");
-    while (!menu.isVisible() || !menu.windowHandle() || !menu.windowHandle()->isExposed())
-        app.processEvents(QEventLoop::WaitForMoreEvents, 5);
-    app.processEvents();
-    step("until exposed and painted");
-    std::fflush(stdout);
+    step.untilPainted(app, menu);
     return 0;
 }
 

@@ -423,7 +423,7 @@ private slots:
             << QStringLiteral("connection to server at \"127.0.0.1\", port 5432 failed: fe_sendauth: no password supplied") << "" << true;
         QTest::newRow("unknown role") << failed + "role \"caixa\" does not exist" << "28000" << true;
         QTest::newRow("ident") << failed + "Ident authentication failed for user \"caixa\"" << "28000" << true;
-        const QString who = QStringLiteral(" for host \"10.0.0.9\", user \"caixa\", database \"loja\", no encryption");
+        const QString who = QStringLiteral(" for host \"127.0.0.9\", user \"caixa\", database \"loja\", no encryption");
         QTest::newRow("pg_hba rejects") << failed + "pg_hba.conf rejects connection" + who << "28000" << false;
         QTest::newRow("no pg_hba entry") << failed + "no pg_hba.conf entry" + who << "28000" << false;
         QTest::newRow("database missing") << failed + "database \"loja\" does not exist" << "3D000" << false;

@@ -14,11 +14,6 @@ const BarcodesModule& module()
 
 } // namespace
 
-int zintSymbology(int TipoBarras)
-{
-    return module().zintSymbology(TipoBarras);
-}
-
 QByteArray placeholderData(int TipoBarras)
 {
     return module().placeholderData(TipoBarras);

@@ -6,7 +6,6 @@
 namespace zop::labelpreview {
 
 struct BarcodesModule {
-    int (*zintSymbology)(int TipoBarras);
     QByteArray (*placeholderData)(int TipoBarras);
     QByteArray (*qrPlaceholderData)();
     VectorSymbol (*encodeBarcode)(int TipoBarras, double barHeight, bool showText);

@@ -38,9 +38,8 @@ struct VectorSymbol {
 // Number of `TipoBarras` positions the preview knows.
 constexpr int tiposDeBarras = 11;
 
-// Zint symbology and placeholder data of a `TipoBarras` position; anything out
-// of range reads as EAN13 (position 0), the first item of the list.
-int zintSymbology(int TipoBarras);
+// Placeholder data of a `TipoBarras` position; anything out of range reads
+// as EAN13 (position 0), the first item of the list.
 QByteArray placeholderData(int TipoBarras);
 QByteArray qrPlaceholderData();
 

@@ -111,11 +111,6 @@ VectorSymbol encode(int symbology, const QByteArray& data, Configure configure)
 
 } // namespace
 
-int zintSymbology(int TipoBarras)
-{
-    return symbologyOf(TipoBarras).zint;
-}
-
 QByteArray placeholderData(int TipoBarras)
 {
     return QByteArray(symbologyOf(TipoBarras).placeholder);
@@ -128,7 +123,7 @@ QByteArray qrPlaceholderData()
 
 VectorSymbol encodeBarcode(int TipoBarras, double barHeight, bool showText)
 {
-    return encode(zintSymbology(TipoBarras), placeholderData(TipoBarras), [&](zint_symbol& symbol) {
+    return encode(symbologyOf(TipoBarras).zint, placeholderData(TipoBarras), [&](zint_symbol& symbol) {
         // Zero asks Zint for the symbology's usual height.
         symbol.height = float(std::clamp(barHeight, 0.0, maximumHeight));
         symbol.show_hrt = showText ? 1 : 0;

@@ -4,7 +4,6 @@
 namespace {
 
 const zop::labelpreview::BarcodesModule table{
-    &zop::labelpreview::zintSymbology,
     &zop::labelpreview::placeholderData,
     &zop::labelpreview::qrPlaceholderData,
     &zop::labelpreview::encodeBarcode,
