@@ -10,8 +10,9 @@ namespace zop::db {
 class Database;
 
 // A change that a later release makes to a database already in use, beyond
-// the columns that the declared layouts add by themselves (those are added
-// whenever a database is opened). Steps run in version order, once.
+// the tables and columns of the declared layouts. Connecting never changes a
+// database: the admin command's "atualizar" (upgradeSchema) adds what the
+// layouts lack, then runs the steps not yet run, in version order, once each.
 struct UpgradeStep {
     int version;
     Scope scope;
