@@ -2,8 +2,8 @@
 
 #include "common/uiservices.h"
 #include "data/dm.h"
-#include "frmprinc.h"
 #include "frmsenha.h"
+#include "mainform.h"
 
 namespace zop {
 
@@ -12,9 +12,9 @@ bool autoriza(int acesso)
     Tfrmsenha form(mainWindow());
     form.acesso = acesso;
     ui().execModal(form);
-    if (Tfrmprinc* princ = frmprinc()) {
-        princ->quem = form.quem;
-        princ->nomequem = form.nomequem;
+    if (MainForm* main = mainForm()) {
+        main->quem = form.quem;
+        main->nomequem = form.nomequem;
     }
     return form.autorizado;
 }

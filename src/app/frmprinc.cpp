@@ -13,12 +13,6 @@
 
 namespace zop {
 
-namespace {
-
-Tfrmprinc* instance = nullptr;
-
-} // namespace
-
 QList<MenuButton> menuButtons()
 {
     QList<MenuButton> buttons;
@@ -30,20 +24,15 @@ QList<MenuButton> menuButtons()
 
 Tfrmprinc* frmprinc()
 {
-    return instance;
-}
-
-QWidget* mainWindow()
-{
-    return instance;
+    return qobject_cast<Tfrmprinc*>(mainForm());
 }
 
 Tfrmprinc::Tfrmprinc(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+    : MainForm(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmprinc"));
-    instance = this;
+    becomeMainForm();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
@@ -100,11 +89,7 @@ Tfrmprinc::Tfrmprinc(QWidget* parent)
     setWindowTitle(versionCaption());
 }
 
-Tfrmprinc::~Tfrmprinc()
-{
-    if (instance == this)
-        instance = nullptr;
-}
+Tfrmprinc::~Tfrmprinc() = default;
 
 QPushButton* Tfrmprinc::button(const QString& control) const
 {

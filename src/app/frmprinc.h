@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainform.h"
 #include "screens/registry.h"
 
 #include <QWidget>
@@ -15,14 +16,11 @@ using screens::MenuButton;
 QList<MenuButton> menuButtons();
 
 // The main menu. Closing it ends the program.
-class Tfrmprinc : public QWidget {
+class Tfrmprinc : public MainForm {
     Q_OBJECT
 public:
     explicit Tfrmprinc(QWidget* parent = nullptr);
     ~Tfrmprinc() override;
-
-    int quem = 0;     // operator of the last authorization dialog, 0 when refused
-    QString nomequem; // that operator's name, "" when refused
 
     QPushButton* button(const QString& control) const;
 
@@ -38,9 +36,7 @@ private:
     bool formKeyDown(int key);
 };
 
-// The main form while it exists (nullptr otherwise), and the window that
-// dialogs are centred on.
+// The menu while it exists (nullptr otherwise).
 Tfrmprinc* frmprinc();
-QWidget* mainWindow();
 
 } // namespace zop

@@ -6,7 +6,7 @@
 #include "errorwindow.h"
 #include "frmalerta.h"
 #include "frmaviso.h"
-#include "frmprinc.h"
+#include "mainform.h"
 #include "common/pickers/pickerdialogs.h"
 
 #include <QApplication>
