@@ -1,6 +1,6 @@
 #include "network.h"
 
-#include "http.h"
+#include "network/http.h"
 #include "responsive.h"
 #include "safewrite.h"
 #include "workingfolder.h"

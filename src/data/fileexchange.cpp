@@ -1,6 +1,6 @@
 #include "fileexchange.h"
 
-#include "common/http.h"
+#include "common/network/http.h"
 #include "common/network.h"
 #include "common/responsive.h"
 #include "common/textfiles.h"

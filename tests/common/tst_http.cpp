@@ -1,4 +1,4 @@
-#include "common/http.h"
+#include "common/network/http.h"
 #include "support/http/httptestserver.h"
 
 #include <QTcpServer>

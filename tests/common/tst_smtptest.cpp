@@ -1,5 +1,5 @@
 #include "certificatefactory.h"
-#include "common/smtptest.h"
+#include "common/network/smtptest.h"
 #include "support/smtp/smtppeer.h"
 
 #include <QElapsedTimer>

@@ -2,7 +2,6 @@
 #include "certificatesmodule.h"
 
 #include "certificatestore.h"
-#include "common/modules/module.h"
 #include "pkcs12file.h"
 
 #include <QDir>
@@ -23,19 +22,6 @@ QString defaultCertificateDatabaseFolder()
     return QDir::home().filePath(QStringLiteral(".pki/nssdb"));
 }
 
-CertificateList listPersonalCertificates(const QString& folder)
-{
-    return module().listPersonalCertificates(folder);
-}
-
-CertificateRead findCertificateBySerial(const QString& folder, const QString& serial)
-{
-    return module().findCertificateBySerial(folder, serial);
-}
-
-CertificateRead readPkcs12File(const QString& path, const QString& password)
-{
-    return module().readPkcs12File(path, password);
-}
+ZOP_CERTIFICATES_FUNCTIONS(ZOP_MODULE_FORWARDER)
 
 } // namespace zop

@@ -1,14 +1,17 @@
 #pragma once
 
-// The certificates module (NSS and OpenSSL): its table of functions.
+// The certificates module (NSS and OpenSSL): its functions, listed once.
 #include "certificatesummary.h"
+#include "common/modules/module.h"
+
+#define ZOP_CERTIFICATES_FUNCTIONS(X)                                                                    \
+    X(CertificateList, listPersonalCertificates, (const QString& folder), (folder))                      \
+    X(CertificateRead, findCertificateBySerial, (const QString& folder, const QString& serial),          \
+      (folder, serial))                                                                                  \
+    X(CertificateRead, readPkcs12File, (const QString& path, const QString& password), (path, password))
 
 namespace zop {
 
-struct CertificatesModule {
-    CertificateList (*listPersonalCertificates)(const QString& folder);
-    CertificateRead (*findCertificateBySerial)(const QString& folder, const QString& serial);
-    CertificateRead (*readPkcs12File)(const QString& path, const QString& password);
-};
+ZOP_MODULE_TABLE_TYPE(CertificatesModule, ZOP_CERTIFICATES_FUNCTIONS)
 
 } // namespace zop

@@ -1,8 +1,6 @@
 // What the program calls; the work is done in the barcodes module.
 #include "barcodesmodule.h"
 
-#include "common/modules/module.h"
-
 namespace zop::labelpreview {
 
 namespace {
@@ -14,24 +12,6 @@ const BarcodesModule& module()
 
 } // namespace
 
-QByteArray placeholderData(int TipoBarras)
-{
-    return module().placeholderData(TipoBarras);
-}
-
-QByteArray qrPlaceholderData()
-{
-    return module().qrPlaceholderData();
-}
-
-VectorSymbol encodeBarcode(int TipoBarras, double barHeight, bool showText)
-{
-    return module().encodeBarcode(TipoBarras, barHeight, showText);
-}
-
-VectorSymbol encodeQrCode(int ErrorLevel)
-{
-    return module().encodeQrCode(ErrorLevel);
-}
+ZOP_BARCODES_FUNCTIONS(ZOP_MODULE_FORWARDER)
 
 } // namespace zop::labelpreview

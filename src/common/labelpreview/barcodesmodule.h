@@ -1,15 +1,18 @@
 #pragma once
 
-// The barcodes module (Zint): its table of functions.
+// The barcodes module (Zint): its functions, listed once.
 #include "barcodesymbol.h"
+#include "common/modules/module.h"
+
+#define ZOP_BARCODES_FUNCTIONS(X)                                                                        \
+    X(QByteArray, placeholderData, (int TipoBarras), (TipoBarras))                                       \
+    X(QByteArray, qrPlaceholderData, (), ())                                                             \
+    X(VectorSymbol, encodeBarcode, (int TipoBarras, double barHeight, bool showText),                    \
+      (TipoBarras, barHeight, showText))                                                                 \
+    X(VectorSymbol, encodeQrCode, (int ErrorLevel), (ErrorLevel))
 
 namespace zop::labelpreview {
 
-struct BarcodesModule {
-    QByteArray (*placeholderData)(int TipoBarras);
-    QByteArray (*qrPlaceholderData)();
-    VectorSymbol (*encodeBarcode)(int TipoBarras, double barHeight, bool showText);
-    VectorSymbol (*encodeQrCode)(int ErrorLevel);
-};
+ZOP_MODULE_TABLE_TYPE(BarcodesModule, ZOP_BARCODES_FUNCTIONS)
 
 } // namespace zop::labelpreview

@@ -10,7 +10,7 @@
 
 namespace zop::modules {
 
-const void* tableOf(const char* name)
+const void* tableOf(const char* name, unsigned version)
 {
     static QMutex mutex;
     static QHash<QByteArray, const void*> loaded;
@@ -32,6 +32,14 @@ const void* tableOf(const char* name)
         throw Error(QStringLiteral("Não foi possível carregar o módulo %1 do programa: %2")
                         .arg(QString::fromUtf8(file), QString::fromLocal8Bit(reason ? reason : "sem tabela")));
     }
+    // A module left from another build of the program lists other functions:
+    // calling through its table would jump anywhere.
+    if (*static_cast<const unsigned*>(table) != version)
+        throw Error(QStringLiteral("O módulo %1 é de outra versão do programa e não pode ser usado "
+                                   "(tabela %2, esperada %3).")
+                        .arg(QString::fromUtf8(file))
+                        .arg(*static_cast<const unsigned*>(table), 8, 16, QLatin1Char('0'))
+                        .arg(version, 8, 16, QLatin1Char('0')));
     // Never unloaded: its code may still be running on another thread.
     loaded.insert(name, table);
     return table;

@@ -1,17 +1,20 @@
 #pragma once
 
-// The printing module (CUPS): its table of functions.
+// The printing module (CUPS): its functions, listed once.
+#include "common/modules/module.h"
 #include "cupsconnection.h"
 #include "testprints.h"
 
+#define ZOP_PRINTING_FUNCTIONS(X)                                                                        \
+    X(QString, cupsServerAddress, (), ())                                                                \
+    X(QString, cupsUnavailable, (), ())                                                                  \
+    X(PrintOutcome, printTestPage, (const QString& printer, const QString& document), (printer, document)) \
+    X(QPageSize, paperForMedia, (const QString& media), (media))                                         \
+    X(PrintOutcome, printReceiptTest, (const QString& printer, const std::optional<ReceiptModel>& model),  \
+      (printer, model))
+
 namespace zop {
 
-struct PrintingModule {
-    QString (*cupsServerAddress)();
-    QString (*cupsUnavailable)();
-    PrintOutcome (*printTestPage)(const QString& printer, const QString& document);
-    QPageSize (*paperForMedia)(const QString& media);
-    PrintOutcome (*printReceiptTest)(const QString& printer, const std::optional<ReceiptModel>& model);
-};
+ZOP_MODULE_TABLE_TYPE(PrintingModule, ZOP_PRINTING_FUNCTIONS)
 
 } // namespace zop

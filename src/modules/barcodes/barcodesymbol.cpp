@@ -1,4 +1,4 @@
-#include "common/labelpreview/barcodesymbol.h"
+#include "common/labelpreview/barcodesmodule.h"
 
 #include <zint.h>
 
@@ -111,17 +111,17 @@ VectorSymbol encode(int symbology, const QByteArray& data, Configure configure)
 
 } // namespace
 
-QByteArray placeholderData(int TipoBarras)
+QByteArray impl::placeholderData(int TipoBarras)
 {
     return QByteArray(symbologyOf(TipoBarras).placeholder);
 }
 
-QByteArray qrPlaceholderData()
+QByteArray impl::qrPlaceholderData()
 {
     return QByteArrayLiteral("ZOP 7891234567895");
 }
 
-VectorSymbol encodeBarcode(int TipoBarras, double barHeight, bool showText)
+VectorSymbol impl::encodeBarcode(int TipoBarras, double barHeight, bool showText)
 {
     return encode(symbologyOf(TipoBarras).zint, placeholderData(TipoBarras), [&](zint_symbol& symbol) {
         // Zero asks Zint for the symbology's usual height.
@@ -130,7 +130,7 @@ VectorSymbol encodeBarcode(int TipoBarras, double barHeight, bool showText)
     });
 }
 
-VectorSymbol encodeQrCode(int ErrorLevel)
+VectorSymbol impl::encodeQrCode(int ErrorLevel)
 {
     return encode(BARCODE_QRCODE, qrPlaceholderData(),
                   [&](zint_symbol& symbol) { symbol.option_1 = std::clamp(ErrorLevel, 0, 3) + 1; });

@@ -1,15 +1,7 @@
 #include "common/labelpreview/barcodesmodule.h"
-#include "common/modules/module.h"
 
-namespace {
+namespace zop::labelpreview {
 
-const zop::labelpreview::BarcodesModule table{
-    &zop::labelpreview::placeholderData,
-    &zop::labelpreview::qrPlaceholderData,
-    &zop::labelpreview::encodeBarcode,
-    &zop::labelpreview::encodeQrCode,
-};
+ZOP_MODULE_TABLE(BarcodesModule, ZOP_BARCODES_FUNCTIONS)
 
-} // namespace
-
-ZOP_MODULE_TABLE(table)
+} // namespace zop::labelpreview

@@ -1,4 +1,4 @@
-#include "common/certificates/certificatestore.h"
+#include "common/certificates/certificatesmodule.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +48,7 @@ struct CertListDeleter {
 
 } // namespace
 
-CertificateList listPersonalCertificates(const QString& folder)
+CertificateList impl::listPersonalCertificates(const QString& folder)
 {
     CertificateList result;
     const QFileInfo info(folder);
@@ -101,7 +101,7 @@ CertificateList listPersonalCertificates(const QString& folder)
     return result;
 }
 
-CertificateRead findCertificateBySerial(const QString& folder, const QString& serial)
+CertificateRead impl::findCertificateBySerial(const QString& folder, const QString& serial)
 {
     CertificateRead read;
     const CertificateList list = listPersonalCertificates(folder);

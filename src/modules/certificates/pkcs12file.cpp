@@ -1,4 +1,4 @@
-#include "common/certificates/pkcs12file.h"
+#include "common/certificates/certificatesmodule.h"
 
 #include "x509summary.h"
 
@@ -39,7 +39,7 @@ CertificateRead failure(const QString& text)
 
 } // namespace
 
-CertificateRead readPkcs12File(const QString& path, const QString& password)
+CertificateRead impl::readPkcs12File(const QString& path, const QString& password)
 {
     if (path.trimmed().isEmpty())
         return failure(QStringLiteral("Nenhum arquivo de certificado informado."));

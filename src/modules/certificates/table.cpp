@@ -1,16 +1,7 @@
 #include "common/certificates/certificatesmodule.h"
-#include "common/certificates/certificatestore.h"
-#include "common/certificates/pkcs12file.h"
-#include "common/modules/module.h"
 
-namespace {
+namespace zop {
 
-const zop::CertificatesModule table{
-    &zop::listPersonalCertificates,
-    &zop::findCertificateBySerial,
-    &zop::readPkcs12File,
-};
+ZOP_MODULE_TABLE(CertificatesModule, ZOP_CERTIFICATES_FUNCTIONS)
 
-} // namespace
-
-ZOP_MODULE_TABLE(table)
+} // namespace zop

@@ -1,4 +1,4 @@
-#include "common/http.h"
+#include "common/network/networkmodule.h"
 
 #include <QElapsedTimer>
 #include <QUrl>
@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 
-namespace zop {
+namespace zop::impl {
 
 namespace {
 
@@ -219,4 +219,4 @@ HttpResponse httpExchange(const HttpRequest& request)
     return response;
 }
 
-} // namespace zop
+} // namespace zop::impl

@@ -1,4 +1,4 @@
-#include "common/smtptest.h"
+#include "common/network/networkmodule.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,7 +15,7 @@
 #include <memory>
 #include <mutex>
 
-namespace zop {
+namespace zop::impl {
 
 namespace {
 
@@ -247,10 +247,10 @@ SmtpTestResult sendTestEmail(const SmtpSettings& settings, const SmtpOptions& op
 SmtpTestResult sendTestEmailWaiting(const SmtpSettings& settings, const SmtpOptions& options)
 {
     if (!QCoreApplication::instance())
-        return sendTestEmail(settings, options);
+        return impl::sendTestEmail(settings, options);
     SmtpTestResult result;
     QEventLoop loop;
-    std::unique_ptr<QThread> worker(QThread::create([&] { result = sendTestEmail(settings, options); }));
+    std::unique_ptr<QThread> worker(QThread::create([&] { result = impl::sendTestEmail(settings, options); }));
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     worker->start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -258,4 +258,4 @@ SmtpTestResult sendTestEmailWaiting(const SmtpSettings& settings, const SmtpOpti
     return result;
 }
 
-} // namespace zop
+} // namespace zop::impl

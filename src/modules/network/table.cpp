@@ -1,15 +1,7 @@
-#include "common/modules/module.h"
-#include "common/networkmodule.h"
+#include "common/network/networkmodule.h"
 
-namespace {
+namespace zop {
 
-const zop::NetworkModule table{
-    &zop::httpExchange,
-    &zop::sendTestEmail,
-    &zop::sendTestEmailWaiting,
-    &zop::testEmailMessage,
-};
+ZOP_MODULE_TABLE(NetworkModule, ZOP_NETWORK_FUNCTIONS)
 
-} // namespace
-
-ZOP_MODULE_TABLE(table)
+} // namespace zop

@@ -1,5 +1,6 @@
 #include "cupsclient.h"
 
+#include "common/printing/printingmodule.h"
 #include "common/printing/printingtexts.h"
 
 #include <cups/cups.h>
@@ -70,7 +71,7 @@ struct CupsConnection::Http {
     }
 };
 
-QString cupsServerAddress()
+QString impl::cupsServerAddress()
 {
     const QString server = QString::fromUtf8(cupsServer());
     if (server.startsWith(u'/'))
@@ -96,7 +97,7 @@ CupsConnection::CupsConnection() : http_(std::make_unique<Http>())
     cupsSetPasswordCB2(noPassword, nullptr);
     http_->http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectMsec, nullptr);
     if (!http_->http) {
-        failure_ = cupsUnreachableText(cupsServerAddress());
+        failure_ = cupsUnreachableText(impl::cupsServerAddress());
         return;
     }
     httpSetTimeout(http_->http, answerSeconds, stopWaiting, nullptr);
@@ -135,7 +136,7 @@ QString CupsConnection::defaultMedia(const QString& printer)
     return name;
 }
 
-QString cupsUnavailable()
+QString impl::cupsUnavailable()
 {
     CupsConnection cups;
     if (!cups.isOpen())

@@ -1,16 +1,7 @@
-#include "common/modules/module.h"
 #include "common/printing/printingmodule.h"
 
-namespace {
+namespace zop {
 
-const zop::PrintingModule table{
-    &zop::cupsServerAddress,
-    &zop::cupsUnavailable,
-    &zop::printTestPage,
-    &zop::paperForMedia,
-    &zop::printReceiptTest,
-};
+ZOP_MODULE_TABLE(PrintingModule, ZOP_PRINTING_FUNCTIONS)
 
-} // namespace
-
-ZOP_MODULE_TABLE(table)
+} // namespace zop

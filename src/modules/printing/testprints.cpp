@@ -1,4 +1,4 @@
-#include "common/printing/testprints.h"
+#include "common/printing/printingmodule.h"
 
 #include "cupsclient.h"
 
@@ -87,7 +87,7 @@ PrintOutcome sendTest(const QString& printer, const char* format,
 
 } // namespace
 
-QPageSize paperForMedia(const QString& media)
+QPageSize impl::paperForMedia(const QString& media)
 {
     // Self-describing media names end in their size: "iso_a4_210x297mm",
     // "na_letter_8.5x11in", "oe_80x200mm".
@@ -102,14 +102,14 @@ QPageSize paperForMedia(const QString& media)
     return QPageSize(dimensions, unit, QString(), QPageSize::FuzzyMatch);
 }
 
-PrintOutcome printTestPage(const QString& printer, const QString& document)
+PrintOutcome impl::printTestPage(const QString& printer, const QString& document)
 {
     return sendTest(printer, CUPS_FORMAT_PDF, [&](CupsConnection& cups) {
         return textPage(printer, document, paperForMedia(cups.defaultMedia(printer)));
     });
 }
 
-PrintOutcome printReceiptTest(const QString& printer, const std::optional<ReceiptModel>& model)
+PrintOutcome impl::printReceiptTest(const QString& printer, const std::optional<ReceiptModel>& model)
 {
     return sendTest(printer, CUPS_FORMAT_RAW, [&](CupsConnection&) {
         return escpos::testReceipt(printer, model, QDateTime::currentDateTime());
