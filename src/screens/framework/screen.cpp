@@ -118,5 +118,4 @@ void Screen::openSubScreen(QDialog& sub, bool reloadAfter)
         reload();
 }
 
-
 } // namespace zop::screens
