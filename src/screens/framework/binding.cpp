@@ -525,13 +525,13 @@ QVariant Binder::collectOne(const Binding& b) const
         return chosen() - 1;
     case Rule::ListEntry: {
         const QComboBox* l = list(c);
-        const int chosen = chosenEntry(*l);
-        return db::valueFromText(chosen >= 0 ? l->itemText(chosen) : typed(), f);
+        const int entry = chosenEntry(*l);
+        return db::valueFromText(entry >= 0 ? l->itemText(entry) : typed(), f);
     }
     case Rule::CodedEntry: {
         const QComboBox* l = list(c);
-        const int chosen = chosenEntry(*l);
-        const auto code = chosen >= 0 ? entryCode(l->itemText(chosen)) : std::nullopt;
+        const int entry = chosenEntry(*l);
+        const auto code = entry >= 0 ? entryCode(l->itemText(entry)) : std::nullopt;
         return db::valueFromText(QString::number(code.value_or(0)), f);
     }
     case Rule::WholeNumber: {
