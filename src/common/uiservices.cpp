@@ -20,4 +20,16 @@ void setUi(UiServices* services)
     current = services;
 }
 
+void say(const QString& message)
+{
+    ui().beep();
+    ui().alerta(message, 0);
+}
+
+bool ask(const QString& question)
+{
+    ui().beep();
+    return ui().alerta(question, 1);
+}
+
 } // namespace zop

@@ -74,4 +74,9 @@ public:
 UiServices& ui();
 void setUi(UiServices* services);
 
+// Beeps, then shows the message to acknowledge (alerta kind 0).
+void say(const QString& message);
+// Beeps, then asks yes/no (alerta kind 1); true when the operator confirms.
+bool ask(const QString& question);
+
 } // namespace zop

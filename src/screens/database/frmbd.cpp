@@ -3,39 +3,18 @@
 #include "ui_frmbd.h"
 
 #include "buscaservidor.h"
+#include "databasebindings.h"
 #include "common/guarded.h"
 #include "common/pickers.h"
 #include "data/dm.h"
 #include "data/schema.h"
 #include "screens/framework/keys.h"
-#include "screens/framework/save.h"
 
 #include <QStyle>
 
 namespace zop::screens {
 
 namespace {
-
-// `path` as this screen shows it; the server box is also saved into hostserver.
-const Bindings locationBindings{
-    {"edtdados", "dados", Rule::Text},
-    {"cblocal", "local", Rule::BoolByText},
-    {"edtipserver", "ipserver", Rule::Text},
-    {"edtipserver", "hostserver", Rule::Text, {.direction = Direction::SaveOnly}},
-    {"edtbancoserver", "banco", Rule::Text},
-    {"edtusuarioserver", "user", Rule::Text},
-    {"edtpwserver", "pw", Rule::Text, {.secret = true}},
-};
-
-const QStringList keyedEdits{
-    QStringLiteral("edtdados"), QStringLiteral("edtipserver"), QStringLiteral("edtbancoserver"),
-    QStringLiteral("edtusuarioserver"), QStringLiteral("edtpwserver"),
-};
-
-const QStringList focusOrder{
-    QStringLiteral("edtdados"), QStringLiteral("cblocal"), QStringLiteral("edtipserver"),
-    QStringLiteral("edtbancoserver"), QStringLiteral("edtusuarioserver"), QStringLiteral("edtpwserver"),
-};
 
 // What an empty server box gets after a search found a server.
 const QString defaultDatabase = QStringLiteral("tr71-k");
@@ -52,9 +31,9 @@ void fillWhenEmpty(QLineEdit& edit, const QString& value)
 Tfrmbd::Tfrmbd(QWidget* parent)
     : Screen(parent),
       ui_(std::make_unique<Ui::Tfrmbd>()),
-      path_(dm().tblpath),
-      location_(*this, path_, locationBindings)
+      path_(dm().tblpath)
 {
+    bind(path_, database::location);
     ui_->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ui_->btbuscabd->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
@@ -65,8 +44,8 @@ Tfrmbd::Tfrmbd(QWidget* parent)
     keys.navigate = true;
     keys.swallow = enterEscDoubleQuote;
     keys.functionKeys.emplace_back(Qt::Key_F3, [this] { ui_->cblocal->toggle(); });
-    attachKeys(*this, keyedEdits, keys, ui_->btvolta);
-    setFocusOrder(*this, focusOrder);
+    attachKeys(*this, database::keyedEdits, keys, ui_->btvolta);
+    setFocusOrder(*this, database::focusOrder);
 
     onClick(ui_->btsalvar, [this] { save(); });
     onClick(ui_->btvolta, [this] { reject(); });
@@ -78,21 +57,16 @@ Tfrmbd::Tfrmbd(QWidget* parent)
 
 Tfrmbd::~Tfrmbd() = default;
 
-std::vector<const Binder*> Tfrmbd::binders() const
-{
-    return {&location_};
-}
-
 void Tfrmbd::load()
 {
     path_.reopen();
-    location_.load();
+    loadAll();
     ui_->edtipserver->setFocus();
 }
 
 void Tfrmbd::save()
 {
-    saveInOrder({{{&location_}, &dm().dbdados}});
+    saveAll(&dm().dbdados);
     // Closed as saved, not as cancelled: the caller learns the location changed.
     accept();
 }

@@ -21,8 +21,6 @@ public:
     explicit Tfrmbd(QWidget* parent = nullptr);
     ~Tfrmbd() override;
 
-    std::vector<const Binder*> binders() const override;
-
 protected:
     void load() override;
 
@@ -33,7 +31,6 @@ private:
 
     std::unique_ptr<Ui::Tfrmbd> ui_;
     DatasetStore path_;
-    Binder location_;
 };
 
 } // namespace zop::screens

@@ -6,7 +6,6 @@
 #include "common/uiservices.h"
 #include "data/dmacbr.h"
 #include "fiscalbindings.h"
-#include "screens/framework/save.h"
 
 namespace zop::screens {
 
@@ -25,9 +24,9 @@ Tfrmconfignf::Tfrmconfignf(QWidget* parent)
     : Screen(parent),
       ui_(std::make_unique<Ui::Tfrmconfignf>()),
       settings_(transmission().record(), [](const db::MemoryRecord& next) { transmission().write(next); }),
-      libraries_(*this, settings_, fiscal::transmissionLibraries),
-      tls_(*this, settings_, fiscal::transmissionTls),
-      timings_(*this, settings_, fiscal::transmissionTimings)
+      libraries_(bind(settings_, fiscal::transmissionLibraries)),
+      tls_(bind(settings_, fiscal::transmissionTls)),
+      timings_(bind(settings_, fiscal::transmissionTimings))
 {
     ui_->setupUi(this);
     onClick(ui_->btsalvar, [this] { save(); });
@@ -37,21 +36,13 @@ Tfrmconfignf::Tfrmconfignf(QWidget* parent)
 
 Tfrmconfignf::~Tfrmconfignf() = default;
 
-std::vector<const Binder*> Tfrmconfignf::binders() const
-{
-    return {&libraries_, &tls_, &timings_};
-}
-
 void Tfrmconfignf::load()
 {
-    libraries_.load();
-    tls_.load();
-    timings_.load();
+    loadAll();
     // A file that could not be read, or did not hold what was expected, is
     // told once, when the operator first comes to these settings.
     if (const QString notice = transmission().takeNotice(); !notice.isEmpty()) {
-        ui().beep();
-        ui().alerta(notice, 0);
+        say(notice);
     }
 }
 
@@ -59,7 +50,7 @@ void Tfrmconfignf::save()
 {
     if (ui_->cbtls->currentIndex() < 0)
         ui_->cbtls->setCurrentIndex(0);
-    saveInOrder({{{&libraries_, &tls_, &timings_}}});
+    saveAll();
     accept();
 }
 

@@ -19,7 +19,6 @@ public:
     explicit Tfrmconfignf(QWidget* parent = nullptr);
     ~Tfrmconfignf() override;
 
-    std::vector<const Binder*> binders() const override;
 
 protected:
     void load() override;
@@ -30,9 +29,9 @@ private:
 
     std::unique_ptr<Ui::Tfrmconfignf> ui_;
     MemoryStore settings_;
-    Binder libraries_;
-    Binder tls_;
-    Binder timings_;
+    const Binder& libraries_;
+    const Binder& tls_;
+    const Binder& timings_;
 };
 
 } // namespace zop::screens

@@ -10,8 +10,9 @@
 #include "common/uiservices.h"
 #include "data/dm.h"
 #include "fiscalbindings.h"
+#include "frmconfignf.h"
+#include "screens/framework/controls.h"
 #include "screens/framework/keys.h"
-#include "screens/framework/save.h"
 
 #include <QTimer>
 
@@ -59,10 +60,10 @@ Tfrmconfnf::Tfrmconfnf(QWidget* parent)
       ui_(std::make_unique<Ui::Tfrmconfnf>()),
       confignf_(dm().tblconfignf),
       path_(dm().tblpath),
-      regime_(*this, confignf_, fiscal::issuerRegime),
-      certificateAccess_(*this, path_, fiscal::certificateAccess),
-      settings_(*this, confignf_, fiscal::issuerSettings),
-      taxReform_(*this, confignf_, fiscal::taxReform),
+      regime_(bind(confignf_, fiscal::issuerRegime)),
+      certificateAccess_(bind(path_, fiscal::certificateAccess)),
+      settings_(bind(confignf_, fiscal::issuerSettings)),
+      taxReform_(bind(confignf_, fiscal::taxReform)),
       serialStatusTimer_(pauseTimer(this, [this] { showSerialStatus(); })),
       fileStatusTimer_(pauseTimer(this, [this] { showFileStatus(); }))
 {
@@ -72,7 +73,7 @@ Tfrmconfnf::Tfrmconfnf(QWidget* parent)
 
     onClick(ui_->btsalvacli, [this] { save(); });
     onClick(ui_->btvolta, [this] { reject(); });
-    onClick(ui_->btconfig, [this] { openSubScreen("Tfrmconfignf", false); });
+    onClick(ui_->btconfig, [this] { openSubScreen<Tfrmconfignf>(false); });
     onClick(ui_->btcertificadonfe, [this] { chooseCertificate(); });
     onClick(ui_->btbuscacertpfx, [this] { chooseCertificateFile(); });
     onClick(ui_->bttestaemail, [this] { sendTestEmail(); });
@@ -91,7 +92,7 @@ void Tfrmconfnf::attachKeyRules()
     highlight.highlight = true;
     attachKeys(*this, fiscal::issuerHighlighted, highlight);
     for (const QString& name : fiscal::issuerIdle)
-        showIdleColour(*findChild<QWidget*>(name));
+        showIdleColour(*findControl<QWidget>(*this, name));
 
     KeyRules navigate;
     navigate.navigate = true;
@@ -108,11 +109,6 @@ void Tfrmconfnf::attachKeyRules()
     KeyRules retype;
     retype.onLeave.push_back([this] { retypeNationalTaxes(); });
     attachKeys(*this, fiscal::issuerRetypeTaxes, retype);
-}
-
-std::vector<const Binder*> Tfrmconfnf::binders() const
-{
-    return {&regime_, &certificateAccess_, &settings_, &taxReform_};
 }
 
 void Tfrmconfnf::load()
@@ -141,7 +137,7 @@ void Tfrmconfnf::load()
 
 void Tfrmconfnf::save()
 {
-    saveInOrder({
+    saveInSteps({
         {{&regime_, &settings_, &taxReform_}},
         {{&certificateAccess_}},
     });
@@ -199,8 +195,7 @@ void Tfrmconfnf::sendTestEmail()
         ui().alerta(QStringLiteral("E-mail de teste enviado para %1 !").arg(account.sender.trimmed()), 0);
         return;
     }
-    ui().beep();
-    ui().alerta(QStringLiteral("O e-mail de teste não foi enviado:\n%1").arg(result.error), 0);
+    say(QStringLiteral("O e-mail de teste não foi enviado:\n%1").arg(result.error));
 }
 
 } // namespace zop::screens

@@ -22,7 +22,6 @@ public:
     explicit Tfrmconfnf(QWidget* parent = nullptr);
     ~Tfrmconfnf() override;
 
-    std::vector<const Binder*> binders() const override;
 
 protected:
     void load() override;
@@ -40,10 +39,10 @@ private:
     std::unique_ptr<Ui::Tfrmconfnf> ui_;
     DatasetStore confignf_;
     DatasetStore path_;
-    Binder regime_;
-    Binder certificateAccess_;
-    Binder settings_;
-    Binder taxReform_;
+    const Binder& regime_;
+    const Binder& certificateAccess_;
+    const Binder& settings_;
+    const Binder& taxReform_;
     // Status lines follow typing after a short pause, not at every key.
     QTimer* serialStatusTimer_;
     QTimer* fileStatusTimer_;

@@ -6,7 +6,7 @@
 #include "common/pickers.h"
 #include "data/dm.h"
 #include "screens/framework/keys.h"
-#include "screens/framework/save.h"
+#include "screens/framework/controls.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -19,10 +19,7 @@ const QString escBothQuotes = QStringLiteral("\x1b\"'");
 
 QLineEdit& box(QWidget& form, const char* name)
 {
-    auto* edit = form.findChild<QLineEdit*>(QLatin1String(name));
-    if (!edit)
-        throw Error(QStringLiteral("Controle não encontrado: %1").arg(QLatin1String(name)));
-    return *edit;
+    return *findControl<QLineEdit>(form, name);
 }
 
 // A text that is no number is left for the save to name.
@@ -44,15 +41,10 @@ NfeSettingsScreen::NfeSettingsScreen(QWidget* parent, const fiscal::SettingsTabl
       // database without it gets it rather than losing what was typed.
       sistema_(dm().tblsistema, dm().qru, WhenNoRecord::Insert),
       confignf_(dm().tblconfignf, dm().qru, WhenNoRecord::Insert),
-      terminal_(*this, path_, tables.terminal),
-      counter_(*this, sistema_, tables.counter),
-      shopDefaults_(*this, confignf_, tables.shopDefaults)
+      terminal_(bind(path_, tables.terminal)),
+      counter_(bind(sistema_, tables.counter)),
+      shopDefaults_(bind(confignf_, tables.shopDefaults))
 {
-}
-
-std::vector<const Binder*> NfeSettingsScreen::binders() const
-{
-    return {&terminal_, &counter_, &shopDefaults_};
 }
 
 void NfeSettingsScreen::attachTables(QAbstractButton& saveButton, QAbstractButton& leaveButton)
@@ -79,10 +71,7 @@ void NfeSettingsScreen::attachTables(QAbstractButton& saveButton, QAbstractButto
     attachHints(*this, tables_.hints);
 
     for (const fiscal::PickerButton& picker : tables_.pickers) {
-        auto* button = findChild<QAbstractButton*>(QLatin1String(picker.button));
-        if (!button)
-            throw Error(QStringLiteral("Controle não encontrado: %1").arg(QLatin1String(picker.button)));
-        onClick(button, [this, &picker] { pick(picker); });
+        onClick(findControl<QAbstractButton>(*this, picker.button), [this, &picker] { pick(picker); });
     }
     onClick(&saveButton, [this] { save(); });
     onClick(&leaveButton, [this] { reject(); });
@@ -94,9 +83,7 @@ void NfeSettingsScreen::load()
     confignf_.reopen();
     sistema_.reopen();
     path_.reopen();
-    terminal_.load();
-    counter_.load();
-    shopDefaults_.load();
+    loadAll();
 }
 
 void NfeSettingsScreen::save()
@@ -104,7 +91,7 @@ void NfeSettingsScreen::save()
     // Every value is checked before the first write. The counter and the
     // shop's defaults change together or not at all; this terminal's record
     // follows once they are stored.
-    saveInOrder({
+    saveInSteps({
         {{&counter_, &shopDefaults_}, &dm().dbdadosbd},
         {{&terminal_}},
     });

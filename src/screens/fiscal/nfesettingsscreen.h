@@ -13,9 +13,6 @@ namespace zop::screens {
 // `confignf`, all declared by the screen's tables.
 class NfeSettingsScreen : public Screen {
     Q_OBJECT
-public:
-    std::vector<const Binder*> binders() const override;
-
 protected:
     NfeSettingsScreen(QWidget* parent, const fiscal::SettingsTables& tables);
     // Attaches what the tables declare to the form's controls, once they exist.
@@ -30,9 +27,9 @@ private:
     DatasetStore path_;
     StatementStore sistema_;
     StatementStore confignf_;
-    Binder terminal_;
-    Binder counter_;
-    Binder shopDefaults_;
+    const Binder& terminal_;
+    const Binder& counter_;
+    const Binder& shopDefaults_;
 };
 
 } // namespace zop::screens

@@ -7,7 +7,9 @@
 #include "data/recordview.h"
 #include "data/schema.h"
 #include "data/values.h"
+#include "controls.h"
 #include "keys.h"
+#include "radiogroup.h"
 #include "store.h"
 
 #include <QAbstractButton>
@@ -219,16 +221,6 @@ bool wellFormedText(const QString& text)
     return true;
 }
 
-QList<QAbstractButton*> radioButtons(QObject* o)
-{
-    if (auto* g = qobject_cast<QButtonGroup*>(o))
-        return g->buttons();
-    QList<QAbstractButton*> list;
-    for (auto* r : o->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-        list << r;
-    return list;
-}
-
 int chosenEntry(const QComboBox& list)
 {
     const QString shown = list.currentText();
@@ -346,9 +338,7 @@ QObject* Binder::control(const Binding& b) const
     const QLatin1String name(b.control);
     if (auto* w = form_.findChild<QWidget*>(name))
         return w;
-    if (auto* group = form_.findChild<QButtonGroup*>(name))
-        return group;
-    throw Error(QStringLiteral("Controle não encontrado: %1").arg(name));
+    return findControl<QButtonGroup>(form_, name);
 }
 
 const db::FieldDef& Binder::field(const Binding& b) const
@@ -503,9 +493,7 @@ QVariant Binder::collectOne(const Binding& b) const
     QObject* c = control(b);
     const db::FieldDef& f = field(b);
     if (b.with.zeroUnlessChecked) {
-        auto* condition = form_.findChild<QAbstractButton*>(QLatin1String(b.with.zeroUnlessChecked));
-        if (!condition)
-            throw Error(QStringLiteral("Controle não encontrado: %1").arg(QLatin1String(b.with.zeroUnlessChecked)));
+        auto* condition = findControl<QAbstractButton>(form_, b.with.zeroUnlessChecked);
         if (!condition->isChecked())
             return db::valueFromText(QStringLiteral("0"), f);
     }
@@ -537,13 +525,13 @@ QVariant Binder::collectOne(const Binding& b) const
         return chosen() - 1;
     case Rule::ListEntry: {
         const QComboBox* l = list(c);
-        const int chosen = chosenEntry(*l);
-        return db::valueFromText(chosen >= 0 ? l->itemText(chosen) : typed(), f);
+        const int entry = chosenEntry(*l);
+        return db::valueFromText(entry >= 0 ? l->itemText(entry) : typed(), f);
     }
     case Rule::CodedEntry: {
         const QComboBox* l = list(c);
-        const int chosen = chosenEntry(*l);
-        const auto code = chosen >= 0 ? entryCode(l->itemText(chosen)) : std::nullopt;
+        const int entry = chosenEntry(*l);
+        const auto code = entry >= 0 ? entryCode(l->itemText(entry)) : std::nullopt;
         return db::valueFromText(QString::number(code.value_or(0)), f);
     }
     case Rule::WholeNumber: {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "pendingvalue.h"
+#include "radiogroup.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -97,12 +100,6 @@ struct Binding {
 
 using Bindings = std::vector<Binding>;
 
-// A value converted from a control, ready to be written.
-struct PendingValue {
-    QString field;
-    QVariant value;
-};
-
 // Loads controls from a store's record and converts them back, by a
 // screen's table. Several binders may share one store.
 class Binder {
@@ -138,9 +135,6 @@ private:
     Store& store_;
     Bindings bindings_;
 };
-
-// The buttons of a radio group: a QButtonGroup, or a group box of radio buttons.
-QList<QAbstractButton*> radioButtons(QObject* group);
 
 // Whole number of "0" followed by the text, as the screens read integers.
 qint64 wholeNumber(const QString& text);

@@ -1,5 +1,6 @@
 #include "hints.h"
 
+#include "controls.h"
 #include "common/errors.h"
 
 #include <QLabel>
@@ -8,23 +9,10 @@
 
 namespace zop::screens {
 
-namespace {
-
-template <class T>
-T* named(QWidget& form, const QString& name)
-{
-    auto* w = form.findChild<T*>(name);
-    if (!w)
-        throw Error(QStringLiteral("Controle não encontrado: %1").arg(name));
-    return w;
-}
-
-} // namespace
-
 void attachHints(QWidget& form, const std::vector<Hint>& hints)
 {
     for (const Hint& hint : hints) {
-        auto* label = named<QLabel>(form, QLatin1String(hint.label));
+        auto* label = findControl<QLabel>(form, QLatin1String(hint.label));
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, Qt::darkRed);
         label->setPalette(p);
@@ -32,7 +20,7 @@ void attachHints(QWidget& form, const std::vector<Hint>& hints)
 
         auto boxes = std::make_shared<QList<QLineEdit*>>();
         for (const QString& name : hint.boxes)
-            boxes->append(named<QLineEdit>(form, name));
+            boxes->append(findControl<QLineEdit>(form, name));
         auto show = [label, boxes, problem = hint.problem] {
             QStringList texts;
             for (const QLineEdit* box : *boxes)

@@ -1,9 +1,10 @@
 #include "keys.h"
 
-#include "binding.h"
+#include "controls.h"
+#include "radiogroup.h"
+
 #include "common/errors.h"
 #include "common/guarded.h"
-#include "binding.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -194,10 +195,7 @@ void attachKeys(QWidget& control, const KeyRules& rules, QAbstractButton* leaveB
 void attachKeys(QWidget& form, const QStringList& controls, const KeyRules& rules, QAbstractButton* leaveButton)
 {
     for (const QString& name : controls) {
-        auto* w = form.findChild<QWidget*>(name);
-        if (!w)
-            throw Error(QStringLiteral("Controle não encontrado: %1").arg(name));
-        attachKeys(*w, rules, leaveButton);
+        attachKeys(*findControl<QWidget>(form, name), rules, leaveButton);
     }
 }
 
@@ -210,9 +208,7 @@ void setFocusOrder(QWidget& form, const QStringList& controls)
 {
     QWidget* previous = nullptr;
     for (const QString& name : controls) {
-        auto* w = form.findChild<QWidget*>(name);
-        if (!w)
-            throw Error(QStringLiteral("Controle não encontrado: %1").arg(name));
+        auto* w = findControl<QWidget>(form, name);
         // A radio group takes the focus through its buttons.
         QList<QWidget*> stops{w};
         if (!(w->focusPolicy() & Qt::TabFocus))

@@ -46,10 +46,10 @@ void PageSet::loadVisible()
         page->afterLoad();
 }
 
-void PageSet::saveVisible()
+void PageSet::saveVisible(const std::function<void()>& showStored)
 {
     if (const Page* page = visiblePage())
-        saveInOrder({{page->binders}});
+        saveInOrder({{page->binders}}, showStored);
 }
 
 std::vector<const Binder*> PageSet::binders() const

@@ -24,8 +24,9 @@ public:
 
     // Loads the page that is visible now (the screen calls it when shown).
     void loadVisible();
-    // Converts the visible page's values, then writes them in one step.
-    void saveVisible();
+    // Converts the visible page's values, then writes them in one step;
+    // `showStored` as saveInOrder takes it.
+    void saveVisible(const std::function<void()>& showStored = {});
 
     std::vector<const Binder*> binders() const;
     const std::vector<const Binder*>& bindersOf(const QWidget* page) const;

@@ -2,11 +2,10 @@
 
 #include "common/errors.h"
 #include "common/uiservices.h"
-#include "screen.h"
 #include "data/database.h"
 #include "store.h"
 
-#include <set>
+#include <algorithm>
 
 namespace zop::screens {
 
@@ -76,7 +75,7 @@ void requirePresent(const std::vector<StoreWrites>& collected)
 
 // What another terminal changed since the screen showed it: the operator
 // chooses to write over it, or to see what is stored (nothing written).
-void confirmOverwrite(const std::vector<SaveStep>& steps, const std::vector<StoreWrites>& collected)
+void confirmOverwrite(const std::vector<StoreWrites>& collected, const std::function<void()>& showStored)
 {
     QStringList changed;
     for (const StoreWrites& writes : collected)
@@ -89,36 +88,29 @@ void confirmOverwrite(const std::vector<SaveStep>& steps, const std::vector<Stor
     if (changed.isEmpty())
         return;
     changed.removeDuplicates();
-    ui().beep();
-    if (ui().alerta(QStringLiteral("Outro terminal alterou estes dados depois que a tela foi aberta: %1. "
-                                   "Gravar por cima ? (Cancelar mostra o que está gravado)")
-                        .arg(changed.join(QStringLiteral(", "))),
-                    1))
+    if (ask(QStringLiteral("Outro terminal alterou estes dados depois que a tela foi aberta: %1. "
+                           "Gravar por cima ? (Cancelar mostra o que está gravado)")
+                .arg(changed.join(QStringLiteral(", ")))))
         return;
     // What the stores hold is not what is stored: they read it again.
     for (const StoreWrites& writes : collected)
         for (const auto& w : writes)
             w.first->forget();
-    std::set<Screen*> screens;
-    for (const SaveStep& step : steps)
-        for (const Binder* b : step.binders)
-            if (auto* s = qobject_cast<Screen*>(b->form().window()))
-                screens.insert(s);
-    for (Screen* s : screens)
-        s->reload();
+    if (showStored)
+        showStored();
     throw Cancelled();
 }
 
 } // namespace
 
-void saveInOrder(const std::vector<SaveStep>& steps)
+void saveInOrder(const std::vector<SaveStep>& steps, const std::function<void()>& showStored)
 {
     std::vector<StoreWrites> collected;
     collected.reserve(steps.size());
     for (const SaveStep& step : steps)
         collected.push_back(collectStep(step));
     requirePresent(collected);
-    confirmOverwrite(steps, collected);
+    confirmOverwrite(collected, showStored);
     for (std::size_t i = 0; i < steps.size(); ++i)
         runStep(steps[i], collected[i]);
 }

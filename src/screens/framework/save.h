@@ -21,7 +21,9 @@ struct SaveStep {
 
 // Converts and checks the values of every step before the first write, so
 // bad input writes nothing; then runs the steps in order. A step that fails
-// rolls back its transaction and stops the save there.
-void saveInOrder(const std::vector<SaveStep>& steps);
+// rolls back its transaction and stops the save there. When the operator
+// keeps what another terminal stored, the stores forget what they read,
+// `showStored` shows it again, and the save stops as cancelled.
+void saveInOrder(const std::vector<SaveStep>& steps, const std::function<void()>& showStored = {});
 
 } // namespace zop::screens

@@ -4,7 +4,6 @@
 #include "common/uiservices.h"
 #include "data/database.h"
 #include "store.h"
-#include "screens/registry.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -15,6 +14,29 @@
 namespace zop::screens {
 
 Screen::Screen(QWidget* parent) : QDialog(parent) {}
+
+const Binder& Screen::bind(Store& store, Bindings bindings)
+{
+    owned_.push_back(std::make_unique<Binder>(*this, store, std::move(bindings)));
+    binders_.push_back(owned_.back().get());
+    return *owned_.back();
+}
+
+void Screen::loadAll() const
+{
+    for (const Binder* b : binders_)
+        b->load();
+}
+
+void Screen::saveInSteps(const std::vector<SaveStep>& steps)
+{
+    saveInOrder(steps, [this] { reload(); });
+}
+
+void Screen::saveAll(db::Database* transaction, std::function<void()> action)
+{
+    saveInSteps({{binders_, transaction, std::move(action)}});
+}
 
 void Screen::reload()
 {
@@ -41,8 +63,7 @@ void Screen::tellMissing()
     if (missing.isEmpty())
         return;
     toldMissing_ = true;
-    ui().beep();
-    ui().alerta(db::missingMessage(missing), 0);
+    say(db::missingMessage(missing));
 }
 
 void Screen::prepareOnce()
@@ -93,14 +114,7 @@ void Screen::keyPressEvent(QKeyEvent* event)
 
 void Screen::openSubScreen(QDialog& sub, bool reloadAfter)
 {
-    ui().execModal(sub);
-    if (reloadAfter)
-        reload();
-}
-
-void Screen::openSubScreen(const char* name, bool reloadAfter)
-{
-    if (openScreen(name, this) && reloadAfter)
+    if (ui().execModal(sub) == QDialog::Accepted && reloadAfter)
         reload();
 }
 

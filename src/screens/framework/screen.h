@@ -1,8 +1,10 @@
 #pragma once
 
 #include "binding.h"
+#include "save.h"
 
 #include <QDialog>
+#include <memory>
 
 namespace zop::screens {
 
@@ -15,9 +17,10 @@ class Screen : public QDialog {
 public:
     explicit Screen(QWidget* parent = nullptr);
 
-    // Every binding table of the screen, for the check that each bound
-    // control and field exists.
-    virtual std::vector<const Binder*> binders() const = 0;
+    // Every binding table bound on the screen, in the order bound: what the
+    // missing-column check, the preparation of the controls and the check
+    // that each bound control and field exists go over.
+    const std::vector<const Binder*>& binders() const { return binders_; }
 
     // Reads the stored values into the controls (also run when first shown).
     // When the database lacks what the screen's tables need, the operator is
@@ -31,16 +34,36 @@ protected:
     // dialog neither closes on Esc nor presses a default button on Enter.
     // Enter on a focused button presses that button.
     void keyPressEvent(QKeyEvent* event) override;
-    // Shows a sub-screen modally; reload afterwards when it stores what this shows.
+    // Declares a binding table of the screen over one of its stores; the
+    // screen owns the binder.
+    const Binder& bind(Store& store, Bindings bindings);
+    // Loads every bound table, in the order bound.
+    void loadAll() const;
+    // Saves in steps; when another terminal's change is kept, the screen
+    // shows what is stored.
+    void saveInSteps(const std::vector<SaveStep>& steps);
+    // Saves every bound table in one step, optionally inside a transaction
+    // of a database and followed by the step's own action.
+    void saveAll(db::Database* transaction = nullptr, std::function<void()> action = {});
+
+    // Shows a sub-screen modally; reloads afterwards when it was saved and
+    // stores what this screen shows. The opener names the sub-screen's class,
+    // so the framework knows no concrete screen.
     void openSubScreen(QDialog& sub, bool reloadAfter);
-    // The same for a screen of the registry, by class name.
-    void openSubScreen(const char* name, bool reloadAfter);
+    template <class SubScreen>
+    void openSubScreen(bool reloadAfter)
+    {
+        SubScreen sub(this);
+        openSubScreen(sub, reloadAfter);
+    }
 
 private:
     void prepareOnce();
 
     void tellMissing();
 
+    std::vector<std::unique_ptr<Binder>> owned_;
+    std::vector<const Binder*> binders_;
     bool prepared_ = false;
     bool loaded_ = false;
     bool toldMissing_ = false;

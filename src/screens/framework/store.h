@@ -1,6 +1,6 @@
 #pragma once
 
-#include "binding.h"
+#include "pendingvalue.h"
 
 #include <QHash>
 #include <optional>

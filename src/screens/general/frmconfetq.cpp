@@ -12,7 +12,6 @@
 #include "labelfeed.h"
 #include "screens/framework/grid.h"
 #include "screens/framework/keys.h"
-#include "screens/framework/save.h"
 
 #include <QSet>
 
@@ -27,19 +26,6 @@ const QString layoutDeletedElsewhere = QStringLiteral("Esta etiqueta foi excluí
 const QString layoutNotSaved = QStringLiteral("Salve a etiqueta antes de incluir itens !");
 const QString noElement = QStringLiteral("Não existe nenhum item para alterar !");
 const QString confirmElementDelete = QStringLiteral("Deseja apagar o item selecionado ?!");
-
-// Messages after the default beep: one to acknowledge, one that asks.
-void say(const QString& message)
-{
-    ui().beep();
-    ui().alerta(message, 0);
-}
-
-bool ask(const QString& question)
-{
-    ui().beep();
-    return ui().alerta(question, 1);
-}
 
 // A new layout got a code that elements of a deleted layout still carry.
 struct CodeTaken {
@@ -74,7 +60,7 @@ Tfrmconfetq::Tfrmconfetq(QWidget* parent)
     : Screen(parent),
       ui_(std::make_unique<Ui::Tfrmconfetq>()),
       layouts_(dm().tbletiquetas),
-      layout_(*this, layouts_, labels::layoutSettings)
+      layout_(bind(layouts_, labels::layoutSettings))
 {
     ui_->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -134,11 +120,6 @@ Tfrmconfetq::Tfrmconfetq(QWidget* parent)
 
 Tfrmconfetq::~Tfrmconfetq() = default;
 
-std::vector<const Binder*> Tfrmconfetq::binders() const
-{
-    return {&layout_};
-}
-
 void Tfrmconfetq::load()
 {
     for (db::TableDataset* table : {&dm().tbletiquetas, &dm().tbletiq1, &dm().tbletiq2}) {
@@ -197,7 +178,7 @@ void Tfrmconfetq::saveLayout()
         appendLayout();
     } else {
         layouts_.setAppending(false);
-        saveInOrder({{{&layout_}}});
+        saveAll();
     }
     // Saved, the layout is changed by the next save rather than added again.
     nova_etiqueta_ = false;
@@ -218,11 +199,11 @@ void Tfrmconfetq::appendLayout()
     QSet<qint64> tried;
     for (;;) {
         try {
-            saveInOrder({{{&layout_}, &dm().dbdadosbd, [this] {
-                              const QVariant code = currentLayoutCode();
-                              if (labels::elementsCarry(code))
-                                  throw CodeTaken{code.toLongLong()};
-                          }}});
+            saveAll(&dm().dbdadosbd, [this] {
+                const QVariant code = currentLayoutCode();
+                if (labels::elementsCarry(code))
+                    throw CodeTaken{code.toLongLong()};
+            });
             return;
         } catch (const CodeTaken& taken) {
             if (tried.contains(taken.code))
@@ -230,12 +211,12 @@ void Tfrmconfetq::appendLayout()
             tried.insert(taken.code);
         }
     }
-    saveInOrder({{{&layout_}, &dm().dbdadosbd, [this] {
-                      const qint64 free = labels::codeAboveAllInUse();
-                      labels::renumberLayout(currentLayoutCode(), free);
-                      dm().tbletiquetas.open();
-                      dm().tbletiquetas.locate(QStringLiteral("codigo"), free);
-                  }}});
+    saveAll(&dm().dbdadosbd, [this] {
+        const qint64 free = labels::codeAboveAllInUse();
+        labels::renumberLayout(currentLayoutCode(), free);
+        dm().tbletiquetas.open();
+        dm().tbletiquetas.locate(QStringLiteral("codigo"), free);
+    });
 }
 
 void Tfrmconfetq::deleteLayout()

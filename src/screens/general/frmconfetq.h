@@ -22,7 +22,6 @@ public:
     explicit Tfrmconfetq(QWidget* parent = nullptr);
     ~Tfrmconfetq() override;
 
-    std::vector<const Binder*> binders() const override;
 
     // True while the edit page works on a layout not saved yet.
     bool novaEtiqueta() const { return nova_etiqueta_; }
@@ -50,7 +49,7 @@ private:
 
     std::unique_ptr<Ui::Tfrmconfetq> ui_;
     DatasetStore layouts_;
-    Binder layout_;
+    const Binder& layout_;
     bool nova_etiqueta_ = false;
 };
 

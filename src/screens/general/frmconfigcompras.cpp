@@ -6,8 +6,8 @@
 #include "common/uiservices.h"
 #include "data/dm.h"
 #include "frmconfigcomprasbindings.h"
+#include "screens/framework/controls.h"
 #include "screens/framework/keys.h"
-#include "screens/framework/save.h"
 
 #include <QEvent>
 #include <QScreen>
@@ -39,12 +39,12 @@ bool isAdministratorCode(const QString& typed)
 Tfrmconfigcompras::Tfrmconfigcompras(QWidget* parent)
     : Screen(parent),
       ui_(std::make_unique<Ui::Tfrmconfigcompras>()),
-      confignf_(dm().tblconfignf),
-      settings_(*this, confignf_, purchases::purchaseSettings)
+      confignf_(dm().tblconfignf)
 {
+    bind(confignf_, purchases::purchaseSettings);
     ui_->setupUi(this);
     for (const QString& name : purchases::unlockedControls)
-        findChild<QWidget*>(name)->hide();
+        findControl<QWidget>(*this, name)->hide();
     setFocusOrder(*this, purchases::focusOrder);
 
     KeyRules code;
@@ -55,7 +55,7 @@ Tfrmconfigcompras::Tfrmconfigcompras(QWidget* parent)
     ui_->edtmargempadrao->raise();
     ui_->cbmargempadrao->installEventFilter(this);
     onClick(ui_->btnsalva, [this] {
-        saveInOrder({{{&settings_}}});
+        saveAll();
         accept();
     });
 
@@ -66,15 +66,10 @@ Tfrmconfigcompras::Tfrmconfigcompras(QWidget* parent)
 
 Tfrmconfigcompras::~Tfrmconfigcompras() = default;
 
-std::vector<const Binder*> Tfrmconfigcompras::binders() const
-{
-    return {&settings_};
-}
-
 void Tfrmconfigcompras::load()
 {
     confignf_.reopen();
-    settings_.load();
+    loadAll();
     if (locked_)
         ui_->edtuser->setFocus();
 }
@@ -93,7 +88,7 @@ void Tfrmconfigcompras::liberaacesso()
     ui_->edtuser->hide();
     ui_->Label1->hide();
     for (const QString& name : purchases::unlockedControls)
-        findChild<QWidget*>(name)->show();
+        findControl<QWidget>(*this, name)->show();
     resize(size().expandedTo(sizeHint()));
     placeMarginInGap();
     ui_->cbmargem->setFocus();

@@ -20,7 +20,6 @@ public:
     explicit Tfrmconfigcompras(QWidget* parent = nullptr);
     ~Tfrmconfigcompras() override;
 
-    std::vector<const Binder*> binders() const override;
     bool locked() const { return locked_; }
 
 protected:
@@ -34,7 +33,6 @@ private:
 
     std::unique_ptr<Ui::Tfrmconfigcompras> ui_;
     DatasetStore confignf_;
-    Binder settings_;
     bool locked_ = true;
 };
 

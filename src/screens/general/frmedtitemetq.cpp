@@ -10,8 +10,8 @@
 #include "labelbindings.h"
 #include "labelcodes.h"
 #include "labelfeed.h"
+#include "screens/framework/controls.h"
 #include "screens/framework/keys.h"
-#include "screens/framework/save.h"
 
 #include <QButtonGroup>
 #include <QScopeGuard>
@@ -68,8 +68,8 @@ Tfrmedtitemetq::Tfrmedtitemetq(Mode mode, QWidget* parent)
       ui_(std::make_unique<Ui::Tfrmedtitemetq>()),
       mode_(mode),
       elements_(dm().tbletiq1),
-      element_(*this, elements_, labels::elementSettings),
-      field_(*this, elements_, labels::elementField),
+      element_(bind(elements_, labels::elementSettings)),
+      field_(bind(elements_, labels::elementField)),
       firstFieldLine_(mode == Mode::New ? 0 : -1)
 {
     ui_->setupUi(this);
@@ -111,11 +111,6 @@ Tfrmedtitemetq::Tfrmedtitemetq(Mode mode, QWidget* parent)
 
 Tfrmedtitemetq::~Tfrmedtitemetq() = default;
 
-std::vector<const Binder*> Tfrmedtitemetq::binders() const
-{
-    return {&element_, &field_};
-}
-
 void Tfrmedtitemetq::load()
 {
     {
@@ -144,7 +139,7 @@ void Tfrmedtitemetq::refresh()
     const int kind = checkedPosition(ui_->rgtipocomponente);
     if (kind >= 0 && kind < int(labels::kindPanels.size()))
         for (const char* panel : labels::kindPanels)
-            findChild<QWidget*>(QLatin1String(panel))->setVisible(qstrcmp(panel, labels::kindPanels[kind]) == 0);
+            findControl<QWidget>(*this, panel)->setVisible(qstrcmp(panel, labels::kindPanels[kind]) == 0);
 
     const int source = chosenEntry(*ui_->cbfonte_de_dados);
     const bool literal = source <= 0;
@@ -191,7 +186,7 @@ void Tfrmedtitemetq::save()
         }
     }
     elements_.setAppending(novo());
-    saveInOrder({{{&element_, &field_}}});
+    saveAll();
     leave(QDialog::Accepted);
 }
 

@@ -28,7 +28,6 @@ public:
     Tfrmedtitemetq(Mode mode, QWidget* parent = nullptr);
     ~Tfrmedtitemetq() override;
 
-    std::vector<const Binder*> binders() const override;
 
     bool novo() const { return mode_ == Mode::New; }
 
@@ -45,8 +44,8 @@ private:
     std::unique_ptr<Ui::Tfrmedtitemetq> ui_;
     Mode mode_;
     DatasetStore elements_;
-    Binder element_;
-    Binder field_;
+    const Binder& element_;
+    const Binder& field_;
     // The line a new element's field list starts on, once it is filled.
     int firstFieldLine_;
     bool loading_ = false;

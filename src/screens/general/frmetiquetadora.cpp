@@ -6,10 +6,11 @@
 #include "common/errors.h"
 #include "common/guarded.h"
 #include "data/dm.h"
+#include "frmconfetq.h"
+#include "frmconfigcompras.h"
 #include "generalbindings.h"
 #include "scalereadingtest.h"
 #include "screens/framework/keys.h"
-#include "screens/framework/save.h"
 
 #include <QPixmap>
 #include <QScopeGuard>
@@ -44,13 +45,13 @@ Tfrmetiquetadora::Tfrmetiquetadora(QWidget* parent)
       sistema_(dm().tblsistema, dm().qru, WhenNoRecord::Nothing),
       // A shop whose confignf has no record yet gets one, so the values are not lost.
       confignf_(dm().tblconfignf, dm().qru, WhenNoRecord::Insert),
-      camera_(*this, path_, general::camera),
-      weighingMask_(*this, sistema_, general::weighingMask),
-      checkoutScale_(*this, path_, general::checkoutScale),
-      purchaseOption_(*this, confignf_, general::purchaseOption),
-      productOptions_(*this, path_, general::productOptions),
-      lpgPercentages_(*this, confignf_, general::lpgPercentages),
-      integration_(*this, path_, general::integration)
+      camera_(bind(path_, general::camera)),
+      weighingMask_(bind(sistema_, general::weighingMask)),
+      checkoutScale_(bind(path_, general::checkoutScale)),
+      purchaseOption_(bind(confignf_, general::purchaseOption)),
+      productOptions_(bind(path_, general::productOptions)),
+      lpgPercentages_(bind(confignf_, general::lpgPercentages)),
+      integration_(bind(path_, general::integration))
 {
     ui_->setupUi(this);
     QPalette heading = ui_->titulo->palette();
@@ -71,8 +72,8 @@ Tfrmetiquetadora::Tfrmetiquetadora(QWidget* parent)
 
     onClick(ui_->btcamera, [this] { takeSnapshot(); });
     onClick(ui_->btbalanca, [this] { toggleScaleTest(); });
-    onClick(ui_->btmodelos_etiquetas, [this] { openSubScreen("Tfrmconfetq", false); });
-    onClick(ui_->btnconfigcompras, [this] { openSubScreen("Tfrmconfigcompras", false); });
+    onClick(ui_->btmodelos_etiquetas, [this] { openSubScreen<Tfrmconfetq>(false); });
+    onClick(ui_->btnconfigcompras, [this] { openSubScreen<Tfrmconfigcompras>(false); });
     onClick(ui_->btsalvar, [this] { save(); });
     onClick(ui_->btvolta, [this] { reject(); });
 }
@@ -81,12 +82,6 @@ Tfrmetiquetadora::~Tfrmetiquetadora()
 {
     // Before the heading it writes to.
     delete scaleTest_;
-}
-
-std::vector<const Binder*> Tfrmetiquetadora::binders() const
-{
-    return {&camera_, &weighingMask_, &checkoutScale_, &purchaseOption_, &productOptions_, &lpgPercentages_,
-            &integration_};
 }
 
 void Tfrmetiquetadora::done(int result)
@@ -117,7 +112,7 @@ void Tfrmetiquetadora::save()
 {
     // The shop's tables in one transaction, then this terminal's record:
     // a refusal anywhere leaves nothing half-stored.
-    saveInOrder({
+    saveInSteps({
         {{&weighingMask_, &purchaseOption_, &lpgPercentages_}, &dm().dbdadosbd},
         {{&camera_, &checkoutScale_, &productOptions_, &integration_}},
     });

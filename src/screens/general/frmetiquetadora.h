@@ -23,7 +23,6 @@ public:
     explicit Tfrmetiquetadora(QWidget* parent = nullptr);
     ~Tfrmetiquetadora() override;
 
-    std::vector<const Binder*> binders() const override;
 
     // Closing by any way ends the scale test and closes its port.
     void done(int result) override;
@@ -41,13 +40,13 @@ private:
     StatementStore sistema_;
     StatementStore confignf_;
     // In the order of the load, which moves between the tables.
-    Binder camera_;
-    Binder weighingMask_;
-    Binder checkoutScale_;
-    Binder purchaseOption_;
-    Binder productOptions_;
-    Binder lpgPercentages_;
-    Binder integration_;
+    const Binder& camera_;
+    const Binder& weighingMask_;
+    const Binder& checkoutScale_;
+    const Binder& purchaseOption_;
+    const Binder& productOptions_;
+    const Binder& lpgPercentages_;
+    const Binder& integration_;
     ScaleReadingTest* scaleTest_ = nullptr;
 };
 

@@ -54,8 +54,7 @@ void ScaleReadingTest::start(const ScaleTestSettings& settings)
     } catch (const Error&) {
         timer_.stop();
         driver_.deactivate();
-        ui().beep();
-        ui().alerta(noAnswer, 0);
+        say(noAnswer);
         return;
     }
     // A timer of no interval never ticks: the port stays open, nothing is asked.
@@ -91,8 +90,7 @@ void ScaleReadingTest::portLost()
 {
     timer_.stop();
     restoreHeading();
-    ui().beep();
-    ui().alerta(noAnswer, 0);
+    say(noAnswer);
 }
 
 void ScaleReadingTest::restoreHeading()

@@ -9,8 +9,8 @@
 #include "data/dm.h"
 #include "keyhint.h"
 #include "pixbindings.h"
+#include "screens/framework/controls.h"
 #include "screens/framework/pages.h"
-#include "screens/framework/save.h"
 #include "secretreveal.h"
 #include "serialports.h"
 
@@ -22,26 +22,12 @@ namespace zop::screens {
 
 using namespace pix;
 
-namespace {
-
-template <class T>
-T* named(const QWidget& parent, const char* name)
-{
-    auto* w = parent.findChild<T*>(QLatin1String(name));
-    if (!w)
-        throw Error(QStringLiteral("Controle não encontrado: %1").arg(QLatin1String(name)));
-    return w;
-}
-
-} // namespace
-
 // An update of an empty `path` adds its record, so a save is never lost.
 Tfrmconfigpix::Tfrmconfigpix(QWidget* parent)
     : Screen(parent),
       ui_(std::make_unique<Ui::Tfrmconfigpix>()),
       path_(dm().tblpath, dm().qrul, WhenNoRecord::Insert),
-      general_(*this, path_, generalPage),
-      pinPad_(*this, path_, pinPadPage)
+      general_(bind(path_, generalPage))
 {
     ui_->setupUi(this);
     // Masked boxes show "*" whatever the style would draw.
@@ -50,6 +36,7 @@ Tfrmconfigpix::Tfrmconfigpix(QWidget* parent)
     pixPages_ = new PageSet(*ui_->pgconfigspix);
     pixPages_->addPage(ui_->tabgeral, {&general_});
     buildProviderPages();
+    pinPad_ = &bind(path_, pinPadPage);
     // Itaú's first inner page loads its page again when it comes back into view.
     auto* itauInner = new PageSet(*ui_->pgPSPItau);
     itauInner->addPage(ui_->tsItauChave, pixPages_->bindersOf(ui_->tabitau));
@@ -57,12 +44,12 @@ Tfrmconfigpix::Tfrmconfigpix(QWidget* parent)
     // The PIX page shows its visible page afresh whenever it comes back.
     outerPages_ = new PageSet(*ui_->pgintegracoes);
     outerPages_->addPage(ui_->TabSheet25, {}, [this] { pixPages_->loadVisible(); });
-    outerPages_->addPage(ui_->TabSheet28, {&pinPad_});
+    outerPages_->addPage(ui_->TabSheet28, {pinPad_});
 
     for (const Binder* b : binders())
         for (const Binding& binding : b->bindings())
             if (binding.with.secret)
-                addRevealButton(*named<QLineEdit>(*this, binding.control));
+                addRevealButton(*findControl<QLineEdit>(*this, binding.control));
 
     onClick(ui_->btnsalvaconfigspix, [this] { saveVisiblePixPage(); });
     onClick(ui_->btncancelaconfigspix, [this] { reject(); });
@@ -76,20 +63,19 @@ Tfrmconfigpix::~Tfrmconfigpix() = default;
 void Tfrmconfigpix::buildProviderPages()
 {
     for (const ProviderPage& provider : providerPages) {
-        auto* tab = named<QWidget>(*ui_->pgconfigspix, provider.tab);
-        auto* rowsPage = named<QWidget>(*ui_->pgconfigspix, provider.rows.name);
+        auto* tab = findControl<QWidget>(*ui_->pgconfigspix, provider.tab);
+        auto* rowsPage = findControl<QWidget>(*ui_->pgconfigspix, provider.rows.name);
         buildPage(provider.rows, rowsPage);
-        providers_.push_back(std::make_unique<Binder>(*this, path_, bindingsOf(provider.rows)));
-        pixPages_->addPage(tab, {providers_.back().get()});
+        pixPages_->addPage(tab, {&bind(path_, bindingsOf(provider.rows))});
         connectFileButtons(provider.rows, *rowsPage);
 
         QLineEdit* key = nullptr;
         QComboBox* type = nullptr;
         for (const FieldDecl& f : provider.rows.fields) {
             if (qstrcmp(f.label, keyLabel) == 0)
-                key = named<QLineEdit>(*rowsPage, f.binding.control);
+                key = findControl<QLineEdit>(*rowsPage, f.binding.control);
             if (qstrcmp(f.binding.field, keyTypeField) == 0)
-                type = named<QComboBox>(*rowsPage, f.binding.control);
+                type = findControl<QComboBox>(*rowsPage, f.binding.control);
         }
         if (key && type)
             attachKeyHint(*key, *type);
@@ -103,23 +89,14 @@ void Tfrmconfigpix::connectFileButtons(const PageDecl& rows, const QWidget& page
     for (const FieldDecl& f : rows.fields) {
         if (!f.button)
             continue;
-        auto* button = named<QToolButton>(page, f.button);
+        auto* button = findControl<QToolButton>(page, f.button);
         if (buttonsWithoutAction.contains(QLatin1String(f.button))) {
             button->setEnabled(false);
             continue;
         }
-        auto* edit = named<QLineEdit>(page, f.binding.control);
+        auto* edit = findControl<QLineEdit>(page, f.binding.control);
         onClick(button, [edit] { showText(*edit, buscaarquivo(edit->text())); });
     }
-}
-
-std::vector<const Binder*> Tfrmconfigpix::binders() const
-{
-    std::vector<const Binder*> all{&general_};
-    for (const auto& b : providers_)
-        all.push_back(b.get());
-    all.push_back(&pinPad_);
-    return all;
 }
 
 void Tfrmconfigpix::load()
@@ -131,13 +108,13 @@ void Tfrmconfigpix::load()
 // next page shown holds what was just stored.
 void Tfrmconfigpix::saveVisiblePixPage()
 {
-    pixPages_->saveVisible();
+    pixPages_->saveVisible([this] { reload(); });
     path_.reopen();
 }
 
 void Tfrmconfigpix::savePinPad()
 {
-    saveInOrder({{{&pinPad_}}});
+    saveInSteps({{{pinPad_}}});
     path_.reopen();
 }
 
@@ -145,8 +122,7 @@ void Tfrmconfigpix::detectPinPad()
 {
     const QList<SerialPort> ports = availableSerialPorts();
     if (ports.isEmpty()) {
-        ui().beep();
-        ui().alerta(QStringLiteral("Nenhuma porta serial foi encontrada neste computador !"), 0);
+        say(QStringLiteral("Nenhuma porta serial foi encontrada neste computador !"));
         return;
     }
     PortChooser chooser(ports, this);

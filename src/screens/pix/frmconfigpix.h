@@ -24,8 +24,6 @@ public:
     explicit Tfrmconfigpix(QWidget* parent = nullptr);
     ~Tfrmconfigpix() override;
 
-    std::vector<const Binder*> binders() const override;
-
 protected:
     void load() override;
 
@@ -38,9 +36,8 @@ private:
 
     std::unique_ptr<Ui::Tfrmconfigpix> ui_;
     StatementStore path_;
-    Binder general_;
-    std::vector<std::unique_ptr<Binder>> providers_; // in the order of their pages
-    Binder pinPad_;
+    const Binder& general_;
+    const Binder* pinPad_ = nullptr; // bound after the provider pages
     PageSet* pixPages_ = nullptr;   // owned by their page controls
     PageSet* outerPages_ = nullptr;
 };

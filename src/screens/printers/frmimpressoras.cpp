@@ -10,8 +10,8 @@
 #include "data/dm.h"
 #include "frmmodelos.h"
 #include "printersbindings.h"
+#include "screens/framework/controls.h"
 #include "screens/framework/keys.h"
-#include "screens/framework/save.h"
 
 namespace zop::screens {
 
@@ -36,9 +36,9 @@ std::optional<ReceiptModel> receiptModel(qint64 code)
 Tfrmimpressoras::Tfrmimpressoras(QWidget* parent)
     : Screen(parent),
       ui_(std::make_unique<Ui::Tfrmimpressoras>()),
-      path_(dm().tblpath),
-      settings_(*this, path_, printers::printerSettings)
+      path_(dm().tblpath)
 {
+    bind(path_, printers::printerSettings);
     ui_->setupUi(this);
     setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(sizeHint());
@@ -51,13 +51,13 @@ Tfrmimpressoras::Tfrmimpressoras(QWidget* parent)
     setFocusOrder(*this, printers::keyedBoxes);
 
     for (const printers::PrinterRow& row : printers::printerRows) {
-        onClick(findChild<QAbstractButton*>(QLatin1String(row.picker)), [this, &row] { choosePrinter(row); });
-        onClick(findChild<QAbstractButton*>(QLatin1String(row.test)), [this, &row] { testPrinter(row); });
+        onClick(findControl<QAbstractButton>(*this, row.picker), [this, &row] { choosePrinter(row); });
+        onClick(findControl<QAbstractButton>(*this, row.test), [this, &row] { testPrinter(row); });
         if (row.modelPicker)
-            onClick(findChild<QAbstractButton*>(QLatin1String(row.modelPicker)), [this, &row] { chooseModel(row); });
+            onClick(findControl<QAbstractButton>(*this, row.modelPicker), [this, &row] { chooseModel(row); });
     }
     onClick(ui_->btsalvar, [this] {
-        saveInOrder({{{&settings_}}});
+        saveAll();
         accept();
     });
     onClick(ui_->btvolta, [this] { reject(); });
@@ -65,27 +65,19 @@ Tfrmimpressoras::Tfrmimpressoras(QWidget* parent)
 
 Tfrmimpressoras::~Tfrmimpressoras() = default;
 
-std::vector<const Binder*> Tfrmimpressoras::binders() const
-{
-    return {&settings_};
-}
-
 void Tfrmimpressoras::load()
 {
     path_.reopen();
     // The descriptions are looked up in the models as they are now.
     dm().tblgaveta.close();
     dm().tblgaveta.open();
-    settings_.load();
+    loadAll();
     ui_->edtnfce->setFocus();
 }
 
 QLineEdit* Tfrmimpressoras::box(const char* name) const
 {
-    auto* edit = findChild<QLineEdit*>(QLatin1String(name));
-    if (!edit)
-        throw Error(QStringLiteral("Controle não encontrado: %1").arg(QLatin1String(name)));
-    return edit;
+    return findControl<QLineEdit>(*this, name);
 }
 
 void Tfrmimpressoras::choosePrinter(const printers::PrinterRow& row)
@@ -110,9 +102,11 @@ void Tfrmimpressoras::testPrinter(const printers::PrinterRow& row)
         row.print == printers::TestPrint::Page
             ? printTestPage(printer, QString::fromUtf8(row.document))
             : printReceiptTest(printer, receiptModel(wholeNumber(box(row.modelCode)->text())));
-    if (!outcome.accepted)
-        ui().beep();
-    ui().alerta(outcome.message, 0);
+    // A refused test beeps; a printed one is only told.
+    if (outcome.accepted)
+        ui().alerta(outcome.message, 0);
+    else
+        say(outcome.message);
 }
 
 } // namespace zop::screens

@@ -26,7 +26,6 @@ public:
     explicit Tfrmimpressoras(QWidget* parent = nullptr);
     ~Tfrmimpressoras() override;
 
-    std::vector<const Binder*> binders() const override;
 
 protected:
     void load() override;
@@ -39,7 +38,6 @@ private:
 
     std::unique_ptr<Ui::Tfrmimpressoras> ui_;
     DatasetStore path_;
-    Binder settings_;
 };
 
 } // namespace zop::screens

@@ -18,15 +18,12 @@ public:
     explicit Tfrmconfigtef(QWidget* parent = nullptr);
     ~Tfrmconfigtef() override;
 
-    std::vector<const Binder*> binders() const override;
-
 protected:
     void load() override;
 
 private:
     std::unique_ptr<Ui::Tfrmconfigtef> ui_;
     DatasetStore path_;
-    Binder settings_;
 };
 
 } // namespace zop::screens

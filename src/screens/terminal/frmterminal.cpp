@@ -6,8 +6,9 @@
 #include "common/pickers.h"
 #include "common/uiservices.h"
 #include "data/dm.h"
+#include "screens/framework/controls.h"
 #include "screens/framework/keys.h"
-#include "screens/framework/save.h"
+#include "frmconfigtef.h"
 #include "terminalbindings.h"
 
 namespace zop::screens {
@@ -31,10 +32,10 @@ Tfrmterminal::Tfrmterminal(QWidget* parent)
       path_(dm().tblpath),
       // A shop whose confignf has no record yet gets one, so the switch is not lost.
       confignf_(dm().tblconfignf, dm().qru, WhenNoRecord::Insert),
-      identifiersAndSwitches_(*this, path_, terminal::identifiersAndSwitches),
-      tefFolder_(*this, path_, terminal::tefFolder),
-      paymentLists_(*this, path_, terminal::paymentLists),
-      shopSwitch_(*this, confignf_, terminal::shopSwitch)
+      identifiersAndSwitches_(bind(path_, terminal::identifiersAndSwitches)),
+      tefFolder_(bind(path_, terminal::tefFolder)),
+      paymentLists_(bind(path_, terminal::paymentLists)),
+      shopSwitch_(bind(confignf_, terminal::shopSwitch))
 {
     ui_->setupUi(this);
     terms_.emplace(*this, terminal::termTexts);
@@ -53,11 +54,6 @@ Tfrmterminal::Tfrmterminal(QWidget* parent)
 }
 
 Tfrmterminal::~Tfrmterminal() = default;
-
-std::vector<const Binder*> Tfrmterminal::binders() const
-{
-    return {&identifiersAndSwitches_, &tefFolder_, &paymentLists_, &shopSwitch_};
-}
 
 void Tfrmterminal::load()
 {
@@ -81,12 +77,12 @@ void Tfrmterminal::fillPaymentLists()
     formas.open();
     formas.first();
     for (const auto& list : terminal::paymentEvents)
-        findChild<QComboBox*>(QLatin1String(list.control))->clear();
+        findControl<QComboBox>(*this, list.control)->clear();
     for (; !formas.eof(); formas.next()) {
         const QString evento = formas.fieldText(QStringLiteral("evento"));
         for (const auto& list : terminal::paymentEvents)
             if (evento == QLatin1String(list.evento))
-                findChild<QComboBox*>(QLatin1String(list.control))
+                findControl<QComboBox>(*this, list.control)
                     ->addItem(formas.fieldText(QStringLiteral("descricao")));
     }
 }
@@ -94,9 +90,8 @@ void Tfrmterminal::fillPaymentLists()
 void Tfrmterminal::save()
 {
     for (const auto& list : terminal::paymentEvents)
-        if (chosenEntry(*findChild<QComboBox*>(QLatin1String(list.control))) < 0) {
-            ui().beep();
-            ui().alerta(paymentAlert, 0);
+        if (chosenEntry(*findControl<QComboBox>(*this, list.control)) < 0) {
+            say(paymentAlert);
             return;
         }
 
@@ -108,14 +103,13 @@ void Tfrmterminal::save()
     if (!terms)
         return;
     QStringList failures;
-    saveInOrder({
+    saveInSteps({
         {{&identifiersAndSwitches_, &tefFolder_, &paymentLists_}},
         {{&shopSwitch_}},
         {{}, nullptr, [&] { failures = terms_->write(*terms); }},
     });
     if (!failures.isEmpty()) {
-        ui().beep();
-        ui().alerta(termsNotWritten(failures), 0);
+        say(termsNotWritten(failures));
         return;
     }
 
@@ -129,7 +123,7 @@ void Tfrmterminal::chooseTefFolder()
 
 void Tfrmterminal::openTefSettings()
 {
-    openSubScreen("Tfrmconfigtef", true);
+    openSubScreen<Tfrmconfigtef>(true);
 }
 
 } // namespace zop::screens

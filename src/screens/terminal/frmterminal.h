@@ -22,8 +22,6 @@ public:
     explicit Tfrmterminal(QWidget* parent = nullptr);
     ~Tfrmterminal() override;
 
-    std::vector<const Binder*> binders() const override;
-
 protected:
     void load() override;
 
@@ -37,11 +35,11 @@ private:
     DatasetStore path_;
     StatementStore confignf_;
     // `path`, split where the load reads something else in between.
-    Binder identifiersAndSwitches_;
-    Binder tefFolder_;
-    Binder paymentLists_;
+    const Binder& identifiersAndSwitches_;
+    const Binder& tefFolder_;
+    const Binder& paymentLists_;
     // `confignf`.
-    Binder shopSwitch_;
+    const Binder& shopSwitch_;
     // Made once the form's controls exist.
     std::optional<TermFiles> terms_;
 };

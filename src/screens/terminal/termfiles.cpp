@@ -1,5 +1,6 @@
 #include "termfiles.h"
 
+#include "screens/framework/controls.h"
 #include "common/errors.h"
 #include "common/outcome.h"
 #include "common/textfiles.h"
@@ -16,15 +17,6 @@
 namespace zop::screens {
 
 namespace {
-
-template <class T>
-T* named(QWidget& form, const char* name)
-{
-    auto* w = form.findChild<T*>(QLatin1String(name));
-    if (!w)
-        throw Error(QStringLiteral("Controle não encontrado: %1").arg(QLatin1String(name)));
-    return w;
-}
 
 // The documents folder on this computer, where the sales programs of this
 // terminal read the term texts whichever route the exchange takes.
@@ -44,8 +36,7 @@ void requireWritableFolder(const QString& folder)
 
 void refuse(const QString& why)
 {
-    ui().beep();
-    ui().alerta(why, 0);
+    say(why);
 }
 
 } // namespace
@@ -54,8 +45,8 @@ TermFiles::TermFiles(QWidget& form, const std::vector<terminal::TermText>& texts
 {
     boxes_.reserve(texts.size());
     for (const auto& t : texts) {
-        Box box{t.fileName, named<TermTextEdit>(form, t.control), named<QLabel>(form, t.note),
-                named<QPushButton>(form, t.retype)};
+        Box box{t.fileName, findControl<TermTextEdit>(form, t.control), findControl<QLabel>(form, t.note),
+                findControl<QPushButton>(form, t.retype)};
         QPalette p = box.note->palette();
         p.setColor(QPalette::WindowText, Qt::darkRed);
         box.note->setPalette(p);

@@ -22,11 +22,9 @@ void TermTextEdit::insertFromMimeData(const QMimeData* source)
         QString after = toPlainText();
         after.replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), source->text());
         if (!fitsTermBox(after)) {
-            ui().beep();
-            ui().alerta(QStringLiteral("O texto colado em \"%1\" passaria de %2 caracteres e não foi aceito !")
-                            .arg(boxName(*this))
-                            .arg(maxTermTextLength),
-                        0);
+            say(QStringLiteral("O texto colado em \"%1\" passaria de %2 caracteres e não foi aceito !")
+                    .arg(boxName(*this))
+                    .arg(maxTermTextLength));
             return;
         }
     }

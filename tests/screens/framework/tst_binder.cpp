@@ -122,11 +122,11 @@ struct Form {
             e->setText(s);
         else if (auto* c = qobject_cast<QCheckBox*>(o))
             c->setChecked(s == "checked");
-        else if (auto* c = qobject_cast<QComboBox*>(o)) {
+        else if (auto* l = qobject_cast<QComboBox*>(o)) {
             const int colon = s.indexOf(':');
-            c->setCurrentIndex(s.left(colon).toInt());
-            if (c->isEditable())
-                c->setEditText(s.mid(colon + 1));
+            l->setCurrentIndex(s.left(colon).toInt());
+            if (l->isEditable())
+                l->setEditText(s.mid(colon + 1));
         } else if (auto* sp = qobject_cast<QSpinBox*>(o))
             sp->setValue(s.toInt());
         else if (auto* m = qobject_cast<QPlainTextEdit*>(o))

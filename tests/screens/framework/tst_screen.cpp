@@ -29,7 +29,6 @@ public:
         layout->addWidget(ok);
         layout->addWidget(other);
     }
-    std::vector<const Binder*> binders() const override { return {}; }
     QPlainTextEdit* memo;
     QPushButton* ok;
     QPushButton* other;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QList>
+
+class QAbstractButton;
+class QObject;
+
+namespace zop::screens {
+
+// The buttons of a radio group: a QButtonGroup, or a group box of radio buttons.
+QList<QAbstractButton*> radioButtons(QObject* group);
+
+} // namespace zop::screens
