@@ -96,5 +96,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstScreen)
 #include "tst_screen.moc"
