@@ -160,5 +160,6 @@ void AlertaTest::cleanup()
     }());
 }
 
+#include "support/testmain.h"
 QTEST_MAIN(AlertaTest)
 #include "tst_alerta.moc"

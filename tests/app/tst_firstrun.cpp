@@ -159,5 +159,6 @@ void FirstRunTest::newShopFromTheScreensAlone()
         QVERIFY2(QFileInfo::exists(QDir(data).filePath(QStringLiteral("documentos/") + QLatin1String(name))), name);
 }
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(FirstRunTest)
 #include "tst_firstrun.moc"

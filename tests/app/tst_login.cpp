@@ -355,6 +355,7 @@ void LoginTest::guardRefusesWithBeepAndAlert()
 }
 
 // The same operator check on the system database as a folder and on the server.
+#include "support/testmain.h"
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

@@ -250,5 +250,6 @@ void MenuTest::cleanup()
         QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
 }
 
+#include "support/testmain.h"
 QTEST_MAIN(MenuTest)
 #include "tst_menu.moc"

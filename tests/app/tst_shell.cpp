@@ -220,6 +220,7 @@ void ShellTest::cleanup()
         QVERIFY2(!w->isVisible(), qPrintable(w->windowTitle()));
 }
 
+#include "support/testmain.h"
 int main(int argc, char** argv)
 {
     // The program's own application object, with its top-level handler.

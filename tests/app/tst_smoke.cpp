@@ -178,5 +178,6 @@ void SmokeTest::twoProgramsMakeOneSettingsRecord()
     QCOMPARE(records, 1);
 }
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(SmokeTest)
 #include "tst_smoke.moc"

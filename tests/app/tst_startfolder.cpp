@@ -58,5 +58,6 @@ void StartFolderTest::keepsAnExistingPersonalFolder()
     QCOMPARE(db.readAll(), QByteArray("kept"));
 }
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(StartFolderTest)
 #include "tst_startfolder.moc"

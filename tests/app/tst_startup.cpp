@@ -62,5 +62,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TestStartup)
 #include "tst_startup.moc"

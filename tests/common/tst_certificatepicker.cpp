@@ -240,5 +240,6 @@ void TestCertificatePicker::pickerOverAMissingStoreSaysSoAndReturnsNothing()
     QCOMPARE(ui.alerts.size(), 2);
 }
 
+#include "support/testmain.h"
 QTEST_MAIN(TestCertificatePicker)
 #include "tst_certificatepicker.moc"

@@ -412,5 +412,6 @@ void TestCertificates::statusOfSerialAndFile()
     QVERIFY(!zop::fileCertificateStatus("", "x", now_).warning);
 }
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestCertificates)
 #include "tst_certificates.moc"

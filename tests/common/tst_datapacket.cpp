@@ -356,5 +356,6 @@ void TestDataPacket::failedWriteKeepsTheOldFileWhole()
 #endif
 }
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestDataPacket)
 #include "tst_datapacket.moc"

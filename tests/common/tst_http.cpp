@@ -244,5 +244,6 @@ void TestHttp::everyExchangeEndsWithinItsBounds()
     QVERIFY(response.body.size() <= r.maxBodyBytes);
 }
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestHttp)
 #include "tst_http.moc"

@@ -521,5 +521,6 @@ void TestLabelPreview::widgetFitsAndReportsClicks()
     QVERIFY(!widget.preview().items(1).at(5).outside);
 }
 
+#include "support/testmain.h"
 QTEST_MAIN(TestLabelPreview)
 #include "tst_labelpreview.moc"

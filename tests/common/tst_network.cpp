@@ -345,5 +345,6 @@ void TestNetwork::imagemcameraLetsEventsRunWhileItWaits()
     QVERIFY2(ticks > 0, "the timer never ticked while the picture came");
 }
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestNetwork)
 #include "tst_network.moc"

@@ -215,5 +215,6 @@ void TestNumbers::nonFiniteValuesFail()
     QVERIFY_THROWS_EXCEPTION(zop::Error, ::valorsql(nan));
 }
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestNumbers)
 #include "tst_numbers.moc"

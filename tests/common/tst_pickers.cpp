@@ -402,5 +402,6 @@ void TestPickers::nameFilters()
     QCOMPARE(zop::nameFilters(QString()), QStringList());
 }
 
+#include "support/testmain.h"
 QTEST_MAIN(TestPickers)
 #include "tst_pickers.moc"

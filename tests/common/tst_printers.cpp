@@ -301,5 +301,6 @@ void TestPrinters::testPrintsRefuseBeforeAskingCups()
     }
 }
 
+#include "support/testmain.h"
 QTEST_MAIN(TestPrinters)
 #include "tst_printers.moc"

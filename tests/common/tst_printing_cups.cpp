@@ -215,5 +215,6 @@ void TestPrintingCups::cupsNotRunning()
     QCOMPARE(zop::printTestPage(pageQueue, "DANFE").message, down);
 }
 
+#include "support/testmain.h"
 QTEST_MAIN(TestPrintingCups)
 #include "tst_printing_cups.moc"

@@ -66,5 +66,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TestResponsive)
 #include "tst_responsive.moc"

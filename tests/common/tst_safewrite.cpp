@@ -198,5 +198,6 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestSafeWrite)
 #include "tst_safewrite.moc"

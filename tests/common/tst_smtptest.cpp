@@ -273,5 +273,6 @@ void TestSmtpTest::waitingKeepsTheEventLoopRunning()
              qPrintable(refused.error));
 }
 
+#include "support/testmain.h"
 QTEST_MAIN(TestSmtpTest)
 #include "tst_smtptest.moc"

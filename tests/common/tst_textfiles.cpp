@@ -241,5 +241,6 @@ void TestTextFiles::tamanhoarquivo()
     QCOMPARE(::tamanhoarquivo(path("nada.bin")), qint64(-1));
 }
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestTextFiles)
 #include "tst_textfiles.moc"

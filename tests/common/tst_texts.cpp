@@ -139,5 +139,6 @@ void TestTexts::validagtin()
     QCOMPARE(::validagtin(code), valid);
 }
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestTexts)
 #include "tst_texts.moc"

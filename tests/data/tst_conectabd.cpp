@@ -530,5 +530,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestConectabd)
 #include "tst_conectabd.moc"

@@ -272,5 +272,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestDatasets)
 #include "tst_datasets.moc"

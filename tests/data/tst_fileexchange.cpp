@@ -498,5 +498,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestFileExchange)
 #include "tst_fileexchange.moc"

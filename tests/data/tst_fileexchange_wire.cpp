@@ -195,5 +195,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestFileExchangeWire)
 #include "tst_fileexchange_wire.moc"

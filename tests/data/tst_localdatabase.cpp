@@ -169,5 +169,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestLocalDatabase)
 #include "tst_localdatabase.moc"

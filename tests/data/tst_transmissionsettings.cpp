@@ -248,5 +248,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TestTransmissionSettings)
 #include "tst_transmissionsettings.moc"

@@ -113,5 +113,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestValues)
 #include "tst_values.moc"

@@ -311,5 +311,6 @@ void PackageTest::menuEntryStartsInThePersonalFolder()
     QVERIFY(QDir(desktopsFolder.path()).isEmpty());
 }
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(PackageTest)
 #include "tst_package.moc"

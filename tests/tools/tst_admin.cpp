@@ -145,5 +145,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestAdmin)
 #include "tst_admin.moc"

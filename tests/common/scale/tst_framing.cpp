@@ -163,5 +163,6 @@ void TestFraming::replyAfterAFloodIsFound()
     QVERIFY(reader.sawBytes());
 }
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestFraming)
 #include "tst_framing.moc"

@@ -210,5 +210,6 @@ void TestProtocols::numbers()
     QCOMPARE(*value, weight);
 }
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestProtocols)
 #include "tst_protocols.moc"

@@ -436,5 +436,6 @@ void TestScaleDriver::unpluggedWhileIdle()
     QVERIFY(!driver->isActive());
 }
 
+#include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestScaleDriver)
 #include "tst_scaledriver.moc"

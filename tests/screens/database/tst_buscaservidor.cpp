@@ -148,5 +148,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TestBuscaservidor)
 #include "tst_buscaservidor.moc"

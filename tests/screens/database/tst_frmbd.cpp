@@ -328,5 +328,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TestFrmbd)
 #include "tst_frmbd.moc"

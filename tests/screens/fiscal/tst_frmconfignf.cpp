@@ -425,5 +425,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstFrmconfignf)
 #include "tst_frmconfignf.moc"

@@ -514,5 +514,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstFrmconfignfce)
 #include "tst_frmconfignfce.moc"

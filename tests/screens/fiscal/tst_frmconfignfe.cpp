@@ -527,5 +527,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstFrmconfignfe)
 #include "tst_frmconfignfe.moc"

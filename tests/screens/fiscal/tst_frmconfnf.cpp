@@ -813,5 +813,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstFrmconfnf)
 #include "tst_frmconfnf.moc"

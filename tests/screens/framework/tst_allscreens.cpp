@@ -50,5 +50,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstAllScreens)
 #include "tst_allscreens.moc"

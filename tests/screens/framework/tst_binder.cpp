@@ -815,5 +815,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstBinder)
 #include "tst_binder.moc"

@@ -102,5 +102,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstGrid)
 #include "tst_grid.moc"

@@ -112,5 +112,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstHints)
 #include "tst_hints.moc"

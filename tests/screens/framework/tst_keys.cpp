@@ -426,5 +426,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstKeys)
 #include "tst_keys.moc"

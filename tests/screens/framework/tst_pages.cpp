@@ -117,5 +117,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstPages)
 #include "tst_pages.moc"

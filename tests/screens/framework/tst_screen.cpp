@@ -95,5 +95,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstScreen)
 #include "tst_screen.moc"

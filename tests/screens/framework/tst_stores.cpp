@@ -256,5 +256,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstStores)
 #include "tst_stores.moc"

@@ -806,5 +806,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstFrmconfetq)
 #include "tst_frmconfetq.moc"

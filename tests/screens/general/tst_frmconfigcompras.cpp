@@ -388,5 +388,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstFrmconfigcompras)
 #include "tst_frmconfigcompras.moc"

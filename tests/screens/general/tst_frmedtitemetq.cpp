@@ -480,5 +480,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstFrmedtitemetq)
 #include "tst_frmedtitemetq.moc"

@@ -704,5 +704,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstFrmetiquetadora)
 #include "tst_frmetiquetadora.moc"

@@ -288,5 +288,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstFrmetiquetadoraCamera)
 #include "tst_frmetiquetadora_camera.moc"

@@ -381,5 +381,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstFrmetiquetadoraScale)
 #include "tst_frmetiquetadora_scale.moc"

@@ -569,5 +569,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstFrmconfigpix)
 #include "tst_frmconfigpix.moc"

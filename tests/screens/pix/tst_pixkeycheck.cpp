@@ -99,5 +99,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstPixKeyCheck)
 #include "tst_pixkeycheck.moc"

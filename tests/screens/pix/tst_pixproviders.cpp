@@ -469,5 +469,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstPixProviders)
 #include "tst_pixproviders.moc"

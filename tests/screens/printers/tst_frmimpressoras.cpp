@@ -528,5 +528,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstFrmimpressoras)
 #include "tst_frmimpressoras.moc"

@@ -218,5 +218,6 @@ private:
     AppSocketPrinter danfePrinter_;
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstFrmimpressorasCups)
 #include "tst_frmimpressoras_cups.moc"

@@ -157,5 +157,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstFrmconfigtef)
 #include "tst_frmconfigtef.moc"

@@ -754,5 +754,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstFrmterminal)
 #include "tst_frmterminal.moc"

@@ -573,5 +573,6 @@ private slots:
     }
 };
 
+#include "support/testmain.h"
 QTEST_MAIN(TstTermTexts)
 #include "tst_termtexts.moc"
