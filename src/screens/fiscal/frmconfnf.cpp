@@ -6,7 +6,7 @@
 #include "common/guarded.h"
 #include "common/numbers.h"
 #include "common/pickers.h"
-#include "common/smtptest.h"
+#include "common/network/smtptest.h"
 #include "common/uiservices.h"
 #include "data/dm.h"
 #include "fiscalbindings.h"
