@@ -63,8 +63,11 @@ struct Record {
 // take, or an integer does not fit 32 bits.
 Record readRecord(const Packet& packet, const QList<Field>& expected);
 
-// Reads the whole file; a failure names the file and the reason.
-Packet load(const QString& fileName);
+// A settings packet is a few kilobytes; a larger file is not read.
+inline constexpr qint64 maxPacketFileBytes = 1024 * 1024;
+// Reads the whole file when it is a regular file of at most maxBytes (see
+// readRegularFile); a failure names the file and the reason.
+Packet load(const QString& fileName, qint64 maxBytes = maxPacketFileBytes);
 
 // Writes the XML form with writeAtomically().
 void save(const QString& fileName, const Packet& packet);

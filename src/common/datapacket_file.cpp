@@ -1,11 +1,10 @@
 #include "datapacket.h"
 
 #include "errors.h"
+#include "regularfile.h"
 #include "safewrite.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace zop::datapacket {
 
@@ -24,16 +23,15 @@ Error writeError(const QString& fileName, const QString& reason)
 
 } // namespace
 
-Packet load(const QString& fileName)
+Packet load(const QString& fileName, qint64 maxBytes)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw readError(fileName, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw readError(fileName, file.errorString());
+    const FileBytes file = readRegularFile(fileName, maxBytes);
+    if (file.status == FileBytes::Status::Missing)
+        throw readError(fileName, QStringLiteral("o arquivo não existe"));
+    if (!file.read())
+        throw readError(fileName, file.why);
     try {
-        return fromBytes(bytes);
+        return fromBytes(file.bytes);
     } catch (const Error& e) {
         throw readError(fileName, e.text());
     }

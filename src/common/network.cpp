@@ -1,6 +1,7 @@
 #include "network.h"
 
 #include "network/http.h"
+#include "regularfile.h"
 #include "responsive.h"
 #include "safewrite.h"
 #include "workingfolder.h"
@@ -201,7 +202,10 @@ QImage imagemcamera(const QString& url)
     if (url.isEmpty())
         return picture;
     const QString file = QDir(zop::workingFolder()).filePath(QStringLiteral("imagem.tmp"));
-    if (baixaarquivo(url, file))
-        picture.load(file, "JPEG"); // a body that is not a JPEG leaves the picture empty
+    // Read back only as the regular file just written, never as something put in its place.
+    if (const zop::FileBytes saved = baixaarquivo(url, file) ? zop::readRegularFile(file, zop::maxDownloadBytes)
+                                                             : zop::FileBytes{};
+        saved.read())
+        picture.loadFromData(saved.bytes, "JPEG"); // a body that is not a JPEG leaves the picture empty
     return picture;
 }

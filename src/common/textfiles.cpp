@@ -1,11 +1,11 @@
 #include "textfiles.h"
 
 #include "errors.h"
+#include "regularfile.h"
 #include "safewrite.h"
 #include "windows1252.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -44,12 +44,6 @@ QString linesWithCrLf(const QString& text)
     return result;
 }
 
-QString readFailure(const QString& fileName, const QString& reason)
-{
-    return QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
-        .arg(QDir::toNativeSeparators(fileName), reason);
-}
-
 } // namespace
 
 zop::Outcome zop::writeTextFile(const QString& text, const QString& fileName)
@@ -73,22 +67,12 @@ bool gravatexto(const QString& text, const QString& fileName)
 
 zop::TextRead zop::readTextLines(const QString& fileName, qint64 maxBytes)
 {
-    QFile file(fileName);
-    if (!file.exists())
+    const FileBytes file = readRegularFile(fileName, maxBytes >= 0 ? maxBytes : maxTextFileBytes);
+    if (file.status == FileBytes::Status::Missing)
         return TextRead::done({});
-    if (!file.open(QIODevice::ReadOnly))
-        return TextRead::failed(readFailure(fileName, file.errorString()));
-    if (maxBytes >= 0 && file.size() > maxBytes)
-        return TextRead::failed(readFailure(fileName, QStringLiteral("tem %1 bytes, mais que os %2 aceitos.")
-                                                          .arg(file.size())
-                                                          .arg(maxBytes)));
-    // One byte more than allowed tells a file that grew while it was read.
-    const QByteArray bytes = maxBytes >= 0 ? file.read(maxBytes + 1) : file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return TextRead::failed(readFailure(fileName, file.errorString()));
-    if (maxBytes >= 0 && bytes.size() > maxBytes)
-        return TextRead::failed(readFailure(fileName, QStringLiteral("passou de %1 bytes.").arg(maxBytes)));
-    return TextRead::done(linesWithCrLf(decoded(bytes)));
+    if (!file.read())
+        return TextRead::failed(fileReadFailure(fileName, file.why));
+    return TextRead::done(linesWithCrLf(decoded(file.bytes)));
 }
 
 QString letexto(const QString& fileName)

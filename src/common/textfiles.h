@@ -19,8 +19,12 @@ qint64 tamanhoarquivo(const QString& fileName);
 namespace zop {
 // gravatexto() without the throw: the reason when it fails.
 Outcome writeTextFile(const QString& text, const QString& fileName);
+// The most a text file is read to when the caller names no limit: the
+// program's text files are settings and term texts of a few kilobytes.
+inline constexpr qint64 maxTextFileBytes = 16 * 1024 * 1024;
 // letexto() that tells failure apart: a missing file is an empty text; a
-// file that cannot be read, or is larger than maxBytes (when maxBytes >= 0),
-// is a failure with its reason.
+// file that cannot be read, is no regular file (a FIFO, a device, a folder)
+// or is larger than maxBytes (maxTextFileBytes when negative) is a failure
+// with its reason, and nothing is read from it.
 TextRead readTextLines(const QString& fileName, qint64 maxBytes = -1);
 }

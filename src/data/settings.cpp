@@ -3,6 +3,7 @@
 #include "common/certificates/certificatestore.h"
 #include "common/errors.h"
 #include "common/newfile.h"
+#include "common/regularfile.h"
 
 #include <QDir>
 #include <QSettings>
@@ -37,7 +38,18 @@ QString known(const AppSettings& settings, const char* key)
     return {};
 }
 
+// The file holds a few settings; anything larger is not this file.
+constexpr qint64 maxSettingsFileBytes = 1024 * 1024;
+
 } // namespace
+
+QString AppSettings::unusableReason() const
+{
+    const FileBytes read = readRegularFile(file_, maxSettingsFileBytes);
+    if (read.status != FileBytes::Status::Refused)
+        return {};
+    return QStringLiteral("%1 As configurações padrão serão usadas.").arg(fileReadFailure(file_, read.why));
+}
 
 AppSettings::AppSettings(const QString& folder)
     : file_(QDir(folder).filePath(QStringLiteral("configsistema.ini")))
@@ -48,6 +60,10 @@ AppSettings::AppSettings(const QString& folder)
         problem_ = e.text();
         return;
     }
+    // A FIFO, a device or a huge file is neither read nor written.
+    problem_ = unusableReason();
+    if (!problem_.isEmpty())
+        return;
     // Written out at once, so an installer finds every setting in the file:
     // one write for all that is missing, none when nothing is.
     QSettings ini(file_, QSettings::IniFormat);
@@ -66,6 +82,8 @@ AppSettings::AppSettings(const QString& folder)
 
 QString AppSettings::value(const QString& key, const QString& defaultValue) const
 {
+    if (!unusableReason().isEmpty())
+        return defaultValue;
     QSettings ini(file_, QSettings::IniFormat);
     if (ini.contains(key))
         return ini.value(key).toString();

@@ -10,8 +10,9 @@ namespace zop {
 class AppSettings {
 public:
     // Creates the file when missing and writes the settings it lacks, once.
-    // Never throws: a file that cannot be made or written leaves the
-    // defaults in use and the reason in problem().
+    // Never throws: a file that cannot be made or written, or that is no
+    // regular file of a sane size, leaves the defaults in use and the
+    // reason in problem().
     explicit AppSettings(const QString& folder);
 
     QString fileName() const { return file_; }
@@ -28,9 +29,14 @@ public:
     QString certificateDatabaseFolder() const;
 
     // Any other value, with the default written back when the key is missing.
+    // A file that is no regular file of a sane size is left alone: the
+    // default is used.
     QString value(const QString& key, const QString& defaultValue) const;
 
 private:
+    // Why the file cannot be used (no regular file, or too large); "" when it can.
+    QString unusableReason() const;
+
     QString file_;
     QString problem_;
 };

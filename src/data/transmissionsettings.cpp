@@ -123,13 +123,18 @@ void TransmissionSettings::load()
         for (std::size_t i = 0; i < layout.fields.size(); ++i)
             loaded.setValue(QLatin1String(layout.fields[i].name), read.values.value(qsizetype(i)));
         record_ = loaded;
-        if (!read.exact())
+        if (!read.exact()) {
+            // It may hold values the screen never shows: kept, as an unreadable one is.
+            keptAside_ = true;
             notice_ = QStringLiteral("O arquivo de configuração de transmissão \"%1\" difere do esperado. %2 "
-                                     "Ao salvar, ele será gravado com os onze campos da configuração !")
-                          .arg(shown, read.notes());
+                                     "Ao salvar, ele será renomeado para \"%3\" e gravado com os onze campos "
+                                     "da configuração !")
+                          .arg(shown, read.notes(), QDir::toNativeSeparators(asideName()));
+        }
     } catch (const Error& e) {
         // Kept as it is: it may be another program's, or the operator's to rescue.
         unreadable_ = true;
+        keptAside_ = true;
         QString reason = e.text();
         if (!reason.contains(shown))
             reason = QStringLiteral("Não foi possível ler o arquivo \"%1\": %2.").arg(shown, reason);
@@ -151,10 +156,10 @@ QString TransmissionSettings::asideName() const
 void TransmissionSettings::write(const db::MemoryRecord& record)
 {
     QString aside;
-    if (unreadable_ && (QFileInfo(file_).exists() || QFileInfo(file_).isSymLink())) {
+    if (keptAside_ && (QFileInfo(file_).exists() || QFileInfo(file_).isSymLink())) {
         aside = asideName();
         if (!renameEntry(file_, aside))
-            throw Error(QStringLiteral("Não foi possível renomear o arquivo ilegível \"%1\" para \"%2\"; "
+            throw Error(QStringLiteral("Não foi possível renomear o arquivo \"%1\" para \"%2\"; "
                                        "a configuração de transmissão não foi gravada.")
                             .arg(QDir::toNativeSeparators(file_), QDir::toNativeSeparators(aside)));
     }
@@ -167,6 +172,7 @@ void TransmissionSettings::write(const db::MemoryRecord& record)
         throw;
     }
     unreadable_ = false;
+    keptAside_ = false;
 }
 
 QString TransmissionSettings::takeNotice()

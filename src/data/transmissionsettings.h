@@ -31,8 +31,9 @@ public:
     QString fileName() const { return file_; }
     db::MemoryRecord& record() { return record_; }
 
-    // Replaces the file by the record. A file found unreadable at start-up
-    // is first renamed aside (never overwritten). Throws zop::Error naming
+    // Replaces the file by the record. A file found unreadable at start-up,
+    // or read but differing from the layout (it may hold values the screen
+    // never showed), is first renamed aside (never overwritten). Throws zop::Error naming
     // the file and the reason; the file on disk is then as it was.
     void write(const db::MemoryRecord& record);
 
@@ -41,7 +42,7 @@ public:
     // when there is nothing, and empty from the second call on.
     QString takeNotice();
     bool unreadable() const { return unreadable_; }
-    // The name an unreadable file gets when it is moved aside.
+    // The name an unreadable or differing file gets when it is moved aside.
     QString asideName() const;
 
 private:
@@ -51,6 +52,7 @@ private:
     db::MemoryRecord record_;
     QString notice_;
     bool unreadable_ = false;
+    bool keptAside_ = false; // the next write moves the file found at start-up aside
 };
 
 } // namespace zop

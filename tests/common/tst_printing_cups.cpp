@@ -7,11 +7,15 @@
 #include "common/printing/escpos.h"
 #include "common/printing/printingtexts.h"
 #include "common/printing/testprints.h"
+#include "common/printing/waitingprints.h"
 #include "support/cups/cupstestserver.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace cups = zop::test::cupsserver;
 using zop::ReceiptModel;
@@ -45,6 +49,8 @@ private slots:
     void printerRemovedAfterListing_data();
     void printerRemovedAfterListing();
     void cupsNotRunning();
+    void cupsAcceptsButNeverAnswers_data();
+    void cupsAcceptsButNeverAnswers();
 
 private:
     QTemporaryDir home_;
@@ -213,6 +219,51 @@ void TestPrintingCups::cupsNotRunning()
     QCOMPARE(zop::printerProblem(receiptQueue), down);
     QCOMPARE(zop::printReceiptTest(receiptQueue, std::nullopt).message, down);
     QCOMPARE(zop::printTestPage(pageQueue, "DANFE").message, down);
+}
+
+// A scheduler that takes the connection and never says a word: each call
+// gives up within its bound and says that CUPS did not answer, while the
+// calling thread's events (the window's repaints) go on.
+void TestPrintingCups::cupsAcceptsButNeverAnswers_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("printer list") << "list";
+    QTest::newRow("80 mm receipt") << "receipt";
+    QTest::newRow("DANFE page") << "page";
+}
+
+void TestPrintingCups::cupsAcceptsButNeverAnswers()
+{
+    QFETCH(QString, call);
+    QTcpServer silent; // the kernel completes each connection; nobody ever answers
+    QVERIFY(silent.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    const QString server = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+    cups::pointAt(server);
+
+    int ticks = 0;
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, [&] { ++ticks; });
+    repaint.start(100);
+    QElapsedTimer clock;
+    clock.start();
+    QString message;
+    if (call == u"list") {
+        const zop::PrinterList list = zop::listPrintersWaiting();
+        QCOMPARE(list.printers.size(), 0);
+        message = list.unavailable;
+    } else {
+        const zop::PrintOutcome outcome = call == u"receipt" ? zop::printReceiptTestWaiting(receiptQueue, std::nullopt)
+                                                             : zop::printTestPageWaiting(pageQueue, "DANFE");
+        QVERIFY(!outcome.accepted);
+        message = outcome.message;
+    }
+    const qint64 took = clock.elapsed();
+    qInfo("%s: %lld ms, %d ticks of the caller's timer", QTest::currentDataTag(), took, ticks);
+
+    QVERIFY2(took < 30000, qPrintable(QString::number(took))); // far above the bound: a hang, not a speed figure
+    QVERIFY2(ticks > 0, "the calling thread's events stopped");
+    QVERIFY2(message.contains(u"não respondeu") && message.contains(server), qPrintable(message));
+    QVERIFY2(!message.contains(u"recusou"), qPrintable(message));
 }
 
 #include "support/testmain.h"

@@ -68,6 +68,9 @@ private slots:
     void refusedBeforeAnyConnection_data();
     void refusedBeforeAnyConnection();
     void waitingKeepsTheEventLoopRunning();
+    void passwordNeverShown_data();
+    void passwordNeverShown();
+    void autoTlsNeverSendsTheLoginInClear();
 
 private:
     SmtpPeer::Options peerOptions(SmtpPeer::Behaviour behaviour, SmtpPeer::Tls tls) const
@@ -120,7 +123,9 @@ void TestSmtpTest::accepted_data()
     QTest::newRow("plain with login") << SmtpPeer::Tls::None << false << false << true << false;
     QTest::newRow("without login") << SmtpPeer::Tls::None << false << false << false << false;
     QTest::newRow("Auto TLS, server offers STARTTLS") << SmtpPeer::Tls::StartTls << false << true << true << true;
-    QTest::newRow("Auto TLS, server without STARTTLS") << SmtpPeer::Tls::None << false << true << true << false;
+    // Nothing secret to protect: the message goes as it would without Auto TLS.
+    QTest::newRow("Auto TLS, server without STARTTLS, no login")
+        << SmtpPeer::Tls::None << false << true << false << false;
     QTest::newRow("STARTTLS offered, not asked") << SmtpPeer::Tls::StartTls << false << false << true << false;
     QTest::newRow("SSL") << SmtpPeer::Tls::Implicit << true << false << true << true;
     QTest::newRow("SSL and Auto TLS") << SmtpPeer::Tls::Implicit << true << true << true << true;
@@ -271,6 +276,69 @@ void TestSmtpTest::waitingKeepsTheEventLoopRunning()
     QVERIFY2(refused.error.startsWith(
                  QStringLiteral("Não foi possível conectar ao servidor SMTP 127.0.0.1:%1: ").arg(nowhere.port)),
              qPrintable(refused.error));
+}
+
+
+// A server that echoes the login in its refusal: the server's words reach
+// the operator, the password in none of the forms the login sent it.
+void TestSmtpTest::passwordNeverShown_data()
+{
+    QTest::addColumn<QByteArray>("mechanism");
+    QTest::addColumn<SmtpPeer::Tls>("tls");
+    QTest::newRow("AUTH PLAIN") << QByteArray("PLAIN") << SmtpPeer::Tls::None;
+    QTest::newRow("AUTH LOGIN") << QByteArray("LOGIN") << SmtpPeer::Tls::None;
+    QTest::newRow("AUTH PLAIN under SSL") << QByteArray("PLAIN") << SmtpPeer::Tls::Implicit;
+    QTest::newRow("AUTH LOGIN under SSL") << QByteArray("LOGIN") << SmtpPeer::Tls::Implicit;
+}
+
+void TestSmtpTest::passwordNeverShown()
+{
+    QFETCH(QByteArray, mechanism);
+    QFETCH(SmtpPeer::Tls, tls);
+    SmtpPeer::Options options = peerOptions(SmtpPeer::Behaviour::EchoLogin, tls);
+    options.mechanisms = mechanism;
+    SmtpPeer peer(QStringLiteral("127.0.0.1"), options);
+    QVERIFY(peer.listening());
+    SmtpSettings s = settingsFor(peer);
+    s.ssl = tls == SmtpPeer::Tls::Implicit;
+    zop::SmtpOptions limits;
+    limits.caFile = factory_->path("servidor.crt");
+
+    const SmtpTestResult result = zop::sendTestEmail(s, limits);
+    QVERIFY(!result.ok);
+    QCOMPARE(peer.record().password, password); // the server did get it, and echoed it
+    QVERIFY2(result.error.contains(QStringLiteral("Login recusado")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("Usuario nfe@loja.com.br")), qPrintable(result.error));
+    const QByteArray user = s.user.toUtf8();
+    const QByteArray secret = password.toUtf8();
+    const auto base64 = [](const QByteArray& b) {
+        return QString::fromLatin1(b.toBase64(QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals));
+    };
+    const QStringList forms = {password, base64(secret), base64('\0' + user + '\0' + secret),
+                               base64(user + '\0' + user + '\0' + secret)};
+    for (const QString& form : forms)
+        QVERIFY2(!result.error.contains(form), qPrintable(form + QStringLiteral(" in ") + result.error));
+}
+
+// With "Auto TLS" ticked and a server that offers no STARTTLS, the login is
+// never sent: the test stops and says the server offers no encryption.
+void TestSmtpTest::autoTlsNeverSendsTheLoginInClear()
+{
+    SmtpPeer peer(QStringLiteral("127.0.0.1"), peerOptions(SmtpPeer::Behaviour::Accept, SmtpPeer::Tls::None));
+    QVERIFY(peer.listening());
+    SmtpSettings s = settingsFor(peer);
+    s.tls = true;
+    const SmtpTestResult result = zop::sendTestEmail(s);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.startsWith(QStringLiteral("O servidor SMTP 127.0.0.1:%1 não oferece conexão criptografada; "
+                                                    "o usuário e a senha não foram enviados")
+                                         .arg(peer.port())),
+             qPrintable(result.error));
+    const SmtpPeer::Record r = peer.record();
+    QVERIFY2(!r.commands.contains("AUTH"), qPrintable(r.commands.join(u' ')));
+    QVERIFY(!r.commands.contains("MAIL"));
+    QCOMPARE(r.password, QString());
+    QVERIFY(r.message.isEmpty());
 }
 
 #include "support/testmain.h"

@@ -90,7 +90,8 @@ private slots:
     }
 
     // A file of either form is read, never rewritten at start-up; what
-    // differs from the layout is told once.
+    // differs from the layout is told once, and such a file is moved aside
+    // by the save rather than overwritten.
     void existingFileIsLoaded_data()
     {
         QTest::addColumn<QString>("file");
@@ -108,6 +109,9 @@ private slots:
         QTest::newRow("binary, a field missing") << "binary-missing-field.dat" << noSslLib << "SSLLib";
         QTest::newRow("XML, an extra field") << "xml-ansi-extra-field.xml" << defaults() << "Observacao";
         QTest::newRow("binary, a second record") << "binary-two-records.dat" << defaults() << "2 registros";
+        QVariantList noTimeOut = defaults();
+        noTimeOut[4] = QVariant();
+        QTest::newRow("XML, a renamed field") << "xml-renamed-field.xml" << noTimeOut << "TempoLimite";
     }
 
     void existingFileIsLoaded()
@@ -131,14 +135,31 @@ private slots:
         }
         QCOMPARE(settings.takeNotice(), QString());
 
+        // A file that differs from the layout may hold values the screen
+        // never showed: the save keeps it aside, as an unreadable one.
+        const bool differs = !noticeHas.isEmpty();
+        if (differs)
+            QVERIFY2(notice.contains("confnf.xml.ilegivel"), qPrintable(notice));
+
         // A save writes the eleven fields whole, in their order.
         settings.write(settings.record());
+        const QString aside = dir_->filePath("confnf.xml.ilegivel");
+        if (differs) {
+            QCOMPARE(entries(dir_->path()), (QStringList{"confnf.xml", "confnf.xml.ilegivel"}));
+            QCOMPARE(bytesOf(aside), before);
+        } else {
+            QCOMPARE(entries(dir_->path()), QStringList{"confnf.xml"});
+        }
         const datapacket::Packet written = datapacket::load(confnf());
         QCOMPARE(written.fields.size(), 11);
         for (int i = 0; i < 11; ++i)
             QCOMPARE(written.fields[i].name, fieldOrder[i]);
         QCOMPARE(written.rows.size(), 1);
         QCOMPARE(written.rows.first(), values);
+
+        // Once replaced, the next save overwrites it as usual.
+        settings.write(settings.record());
+        QCOMPARE(entries(dir_->path()).size(), differs ? 2 : 1);
     }
 
     // A file that cannot be read stops nothing and is never overwritten:

@@ -7,6 +7,13 @@ QString cupsUnreachableText(const QString& server)
     return QStringLiteral("O serviço de impressão (CUPS) não responde em %1 !!").arg(server);
 }
 
+QString cupsSilentText(const QString& server, int seconds)
+{
+    return QStringLiteral("O serviço de impressão (CUPS) em %1 aceitou a conexão, mas não respondeu em %2 s !!")
+        .arg(server)
+        .arg(seconds);
+}
+
 QString printerNotInstalledText(const QString& printer)
 {
     return QStringLiteral("A impressora \"%1\" não está instalada neste computador !!").arg(printer);

@@ -6,6 +6,8 @@ namespace zop {
 
 // The alerts of the printer list and the test prints, in one place.
 QString cupsUnreachableText(const QString& server);
+// CUPS took the connection but did not answer within `seconds`.
+QString cupsSilentText(const QString& server, int seconds);
 QString printerNotInstalledText(const QString& printer);
 QString printerNameMissingText();
 QString jobAcceptedText(const QString& printer, int job);

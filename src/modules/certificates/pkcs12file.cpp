@@ -2,8 +2,7 @@
 
 #include "x509summary.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "common/regularfile.h"
 
 #include <openssl/err.h>
 #include <openssl/pkcs12.h>
@@ -43,17 +42,13 @@ CertificateRead impl::readPkcs12File(const QString& path, const QString& passwor
 {
     if (path.trimmed().isEmpty())
         return failure(QStringLiteral("Nenhum arquivo de certificado informado."));
-    const QFileInfo info(path);
-    if (!info.exists())
+    const FileBytes file = readRegularFile(path, maxFileSize);
+    if (file.status == FileBytes::Status::Missing)
         return failure(QStringLiteral("Arquivo de certificado \"%1\" não encontrado.").arg(path));
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("Não foi possível ler o arquivo de certificado \"%1\": %2")
-                           .arg(path, info.isDir() ? QStringLiteral("é uma pasta") : file.errorString()));
-    const QByteArray bytes = file.read(maxFileSize + 1);
+    if (!file.read())
+        return failure(QStringLiteral("Não foi possível ler o arquivo de certificado \"%1\": %2.").arg(path, file.why));
+    const QByteArray& bytes = file.bytes;
     const QString notPkcs12 = QStringLiteral("O arquivo \"%1\" não é um certificado PKCS#12 (PFX).").arg(path);
-    if (bytes.size() > maxFileSize)
-        return failure(notPkcs12);
 
     loadLegacyAlgorithmsOnce();
     ERR_clear_error();

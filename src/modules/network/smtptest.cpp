@@ -135,7 +135,8 @@ QString explanation(CURLcode code)
         {CURLE_WEIRD_SERVER_REPLY, "O servidor SMTP %1 deu uma resposta inesperada"},
         {CURLE_PEER_FAILED_VERIFICATION, "O certificado do servidor SMTP %1 não é confiável"},
         {CURLE_SSL_CONNECT_ERROR, "Falha na conexão segura com o servidor SMTP %1"},
-        {CURLE_USE_SSL_FAILED, "O servidor SMTP %1 não aceitou a conexão segura"},
+        {CURLE_USE_SSL_FAILED,
+         "O servidor SMTP %1 não oferece conexão criptografada; o usuário e a senha não foram enviados"},
         {CURLE_LOGIN_DENIED, "O servidor SMTP %1 recusou o usuário ou a senha"},
     };
     for (const auto& e : explanations)
@@ -147,6 +148,34 @@ QString explanation(CURLcode code)
 SmtpTestResult failed(const QString& text)
 {
     return {false, text};
+}
+
+// A server may echo the login in its refusal: the password leaves in no
+// form the login sends it (plain, AUTH LOGIN's base64 of it, AUTH PLAIN's
+// base64 with or without the user as authorization id), padded or not.
+QString withoutPassword(QString text, const SmtpSettings& settings)
+{
+    if (settings.password.isEmpty())
+        return text;
+    const QByteArray user = settings.user.toUtf8();
+    const QByteArray password = settings.password.toUtf8();
+    const auto base64 = [](const QByteArray& bytes) {
+        return QString::fromLatin1(bytes.toBase64(QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals));
+    };
+    const QString forms[] = {
+        base64(user + '\0' + user + '\0' + password),
+        base64('\0' + user + '\0' + password),
+        base64(password),
+        settings.password,
+    };
+    for (const QString& form : forms)
+        text.replace(form, QStringLiteral("****"));
+    return text;
+}
+
+SmtpTestResult failedWithoutPassword(const QString& text, const SmtpSettings& settings)
+{
+    return failed(withoutPassword(text, settings));
 }
 
 } // namespace
@@ -212,8 +241,10 @@ SmtpTestResult sendTestEmail(const SmtpSettings& settings, const SmtpOptions& op
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, std::min(options.connectMs, options.totalMs))));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(std::max(1, options.totalMs)));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    // "Auto TLS" never sends a login in clear: without STARTTLS the test stops before it.
     if (!settings.ssl)
-        curl_easy_setopt(c, CURLOPT_USE_SSL, long(settings.tls ? CURLUSESSL_TRY : CURLUSESSL_NONE));
+        curl_easy_setopt(c, CURLOPT_USE_SSL,
+                         long(!settings.tls ? CURLUSESSL_NONE : user.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     if (!caFile.isEmpty())
         curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
     if (!user.isEmpty()) {
@@ -235,13 +266,13 @@ SmtpTestResult sendTestEmail(const SmtpSettings& settings, const SmtpOptions& op
     if (result == CURLE_OK)
         return {true, {}};
     if (dialogue.lastCode >= 400)
-        return failed(dialogue.lastReply.join(u'\n'));
+        return failedWithoutPassword(dialogue.lastReply.join(u'\n'), settings);
     if (result == CURLE_OPERATION_TIMEDOUT)
         return failed(QStringLiteral("O servidor SMTP %1 não respondeu em %2 s.")
                           .arg(where)
                           .arg(std::max<qint64>(1, (clock.elapsed() + 500) / 1000)));
     const QString detail = QString::fromUtf8(*errorBuffer ? errorBuffer : curl_easy_strerror(result));
-    return failed(QStringLiteral("%1: %2").arg(explanation(result).arg(where), detail));
+    return failedWithoutPassword(QStringLiteral("%1: %2").arg(explanation(result).arg(where), detail), settings);
 }
 
 SmtpTestResult sendTestEmailWaiting(const SmtpSettings& settings, const SmtpOptions& options)

@@ -14,7 +14,9 @@ namespace zop {
 bool isQueueName(const QString& name);
 
 // One connection to the scheduler with bounded waits: 5 s to connect, and
-// any later wait on the scheduler gives up after 10 s without an answer.
+// the whole conversation given up 15 s after it began when the scheduler
+// took the connection but stays silent (silent(), then every later request
+// is skipped).
 // No password is ever asked for: a scheduler that wants one refuses the job.
 class CupsConnection {
 public:
@@ -28,6 +30,10 @@ public:
     QString failure() const;
     // Whether the peer answers a scheduler's question (not merely accepts a connection).
     bool answers();
+    // Whether the scheduler took the connection but did not answer in time.
+    bool silent() const;
+    // The outcome that says so ("não respondeu").
+    PrintOutcome silence() const;
     // The queue's default paper as the scheduler names it, such as
     // "iso_a4_210x297mm"; "" when it names none.
     QString defaultMedia(const QString& printer);

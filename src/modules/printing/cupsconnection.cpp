@@ -3,6 +3,8 @@
 #include "common/printing/printingmodule.h"
 #include "common/printing/printingtexts.h"
 
+#include <QDeadlineTimer>
+
 #include <cups/cups.h>
 #include <sys/socket.h>
 
@@ -11,7 +13,16 @@ namespace zop {
 namespace {
 
 constexpr int connectMsec = 5000;
-constexpr double answerSeconds = 10.0;
+// The whole conversation, from the connection on: a scheduler that took the
+// connection but says nothing is given up on then, however many requests
+// (and libcups' own retries) remain.
+constexpr qint64 totalMsec = 15000;
+constexpr double tickSeconds = 0.25;
+
+struct Waiting {
+    QDeadlineTimer deadline{totalMsec};
+    bool silent = false; // the deadline passed while the scheduler was silent
+};
 
 // libcups would otherwise ask for a password on the terminal, or Qt's
 // print support in a window of its own.
@@ -20,9 +31,13 @@ const char* noPassword(const char*, http_t*, const char*, const char*, void*)
     return nullptr;
 }
 
-// Called when the scheduler has been silent for answerSeconds: stop waiting.
-int stopWaiting(http_t*, void*)
+// Called each tickSeconds the scheduler stays silent: wait on until the deadline.
+int keepWaiting(http_t*, void* data)
 {
+    auto* waiting = static_cast<Waiting*>(data);
+    if (!waiting->deadline.hasExpired())
+        return 1;
+    waiting->silent = true;
     return 0;
 }
 
@@ -64,6 +79,7 @@ bool queueMissing(http_t* http, const QByteArray& name)
 
 struct CupsConnection::Http {
     http_t* http = nullptr;
+    Waiting waiting;
     ~Http()
     {
         if (http)
@@ -100,7 +116,17 @@ CupsConnection::CupsConnection() : http_(std::make_unique<Http>())
         failure_ = cupsUnreachableText(impl::cupsServerAddress());
         return;
     }
-    httpSetTimeout(http_->http, answerSeconds, stopWaiting, nullptr);
+    httpSetTimeout(http_->http, tickSeconds, keepWaiting, &http_->waiting);
+}
+
+bool CupsConnection::silent() const
+{
+    return http_->waiting.silent;
+}
+
+PrintOutcome CupsConnection::silence() const
+{
+    return {false, 0, cupsSilentText(cupsServerAddress(), int((totalMsec + 999) / 1000))};
 }
 
 CupsConnection::~CupsConnection() = default;
@@ -117,7 +143,7 @@ QString CupsConnection::failure() const
 
 bool CupsConnection::answers()
 {
-    if (!isOpen())
+    if (!isOpen() || silent())
         return false;
     ipp_t* response = cupsDoRequest(http_->http, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
     const bool answered = response != nullptr;
@@ -127,7 +153,7 @@ bool CupsConnection::answers()
 
 QString CupsConnection::defaultMedia(const QString& printer)
 {
-    if (!isOpen() || !isQueueName(printer))
+    if (!isOpen() || silent() || !isQueueName(printer))
         return {};
     ipp_t* response = printerAttribute(http_->http, printer.toUtf8(), "media-default");
     ipp_attribute_t* media = ippFindAttribute(response, "media-default", IPP_TAG_ZERO);
@@ -141,7 +167,9 @@ QString impl::cupsUnavailable()
     CupsConnection cups;
     if (!cups.isOpen())
         return cups.failure();
-    return cups.answers() ? QString() : cupsUnreachableText(cupsServerAddress());
+    if (cups.answers())
+        return {};
+    return cups.silent() ? cups.silence().message : cupsUnreachableText(cupsServerAddress());
 }
 
 PrintOutcome CupsConnection::submit(const QString& printer, const QByteArray& document, const char* format,
@@ -149,6 +177,8 @@ PrintOutcome CupsConnection::submit(const QString& printer, const QByteArray& do
 {
     if (!isOpen())
         return {false, 0, failure_};
+    if (silent())
+        return silence();
     if (!isQueueName(printer))
         return {false, 0, printerNotInstalledText(printer)};
     http_t* http = http_->http;
@@ -156,11 +186,14 @@ PrintOutcome CupsConnection::submit(const QString& printer, const QByteArray& do
     const QByteArray documentName = title.toUtf8();
     cupsSetPasswordCB2(noPassword, nullptr);
 
-    if (queueMissing(http, name))
+    const bool missing = queueMissing(http, name);
+    if (silent())
+        return silence();
+    if (missing)
         return {false, 0, printerNotInstalledText(printer)};
     const int job = cupsCreateJob(http, name.constData(), documentName.constData(), 0, nullptr);
     if (job == 0)
-        return {false, 0, refusal(printer)};
+        return silent() ? silence() : PrintOutcome{false, 0, refusal(printer)};
     bool sent = cupsStartDocument(http, name.constData(), job, documentName.constData(), format, 1)
         == HTTP_STATUS_CONTINUE;
     if (sent) {
@@ -170,7 +203,7 @@ PrintOutcome CupsConnection::submit(const QString& printer, const QByteArray& do
         sent = !failed(cupsFinishDocument(http, name.constData())) && sent;
     }
     if (!sent) {
-        const QString reason = refusal(printer);
+        const QString reason = silent() ? silence().message : refusal(printer);
         cupsCancelJob2(http, name.constData(), job, 0); // no empty job left waiting
         return {false, 0, reason};
     }

@@ -107,13 +107,17 @@ private:
         change(peer_.record_);
     }
 
-    void login(QSslSocket* s, const QString& user, const QString& password)
+    // `sent` is what the client sent for the login, as it came.
+    void login(QSslSocket* s, const QString& user, const QString& password, const QList<QByteArray>& sent)
     {
         note([&](SmtpPeer::Record& r) {
             r.user = user;
             r.password = password;
         });
-        if (options_.behaviour == SmtpPeer::Behaviour::RefuseLogin)
+        if (options_.behaviour == SmtpPeer::Behaviour::EchoLogin)
+            s->write("535-5.7.8 Recebido: " + sent.join(' ') + "\r\n535-5.7.8 Usuario " + user.toUtf8() + " senha "
+                     + password.toUtf8() + "\r\n535 5.7.8 Login recusado\r\n");
+        else if (options_.behaviour == SmtpPeer::Behaviour::RefuseLogin)
             s->write(options_.refusal + "\r\n");
         else
             s->write("235 2.7.0 Autenticado\r\n");
@@ -142,7 +146,7 @@ private:
         if (session.authStep == "plain") {
             session.authStep.clear();
             const QList<QByteArray> parts = QByteArray::fromBase64(line.trimmed()).split('\0');
-            login(s, QString::fromUtf8(parts.value(1)), QString::fromUtf8(parts.value(2)));
+            login(s, QString::fromUtf8(parts.value(1)), QString::fromUtf8(parts.value(2)), {line});
             return;
         }
         if (session.authStep == "login-user") {
@@ -153,7 +157,7 @@ private:
         }
         if (session.authStep == "login-password") {
             session.authStep.clear();
-            login(s, fromBase64(session.loginUser), fromBase64(line));
+            login(s, fromBase64(session.loginUser), fromBase64(line), {session.loginUser, line});
             return;
         }
 
@@ -164,7 +168,7 @@ private:
             QByteArray reply = "250-127.0.0.1\r\n";
             if (options_.tls == SmtpPeer::Tls::StartTls && !s->isEncrypted())
                 reply += "250-STARTTLS\r\n";
-            s->write(reply + "250-AUTH PLAIN LOGIN\r\n250 8BITMIME\r\n");
+            s->write(reply + "250-AUTH " + options_.mechanisms + "\r\n250 8BITMIME\r\n");
         } else if (verb == "HELO" || verb == "RSET" || verb == "NOOP") {
             s->write("250 Ok\r\n");
         } else if (verb == "STARTTLS" && options_.tls == SmtpPeer::Tls::StartTls && !s->isEncrypted()) {
@@ -175,7 +179,7 @@ private:
             const QByteArray mechanism = words.value(0).toUpper();
             if (mechanism == "PLAIN" && words.size() > 1) {
                 const QList<QByteArray> parts = QByteArray::fromBase64(words[1]).split('\0');
-                login(s, QString::fromUtf8(parts.value(1)), QString::fromUtf8(parts.value(2)));
+                login(s, QString::fromUtf8(parts.value(1)), QString::fromUtf8(parts.value(2)), {line});
             } else if (mechanism == "PLAIN") {
                 session.authStep = "plain";
                 s->write("334 \r\n");

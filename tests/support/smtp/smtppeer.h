@@ -19,6 +19,7 @@ public:
         RefuseLogin,       // answers the login with `refusal`
         CloseMidDialogue,  // drops the connection when MAIL FROM arrives
         Silent,            // accepts the connection and never says a word
+        EchoLogin,         // refuses the login, echoing what the client sent and its decoded user and password
     };
     enum class Tls {
         None,
@@ -31,6 +32,7 @@ public:
         QString certificateFile; // PEM, for TLS
         QString keyFile;         // PEM, for TLS
         QByteArray refusal = "535 5.7.8 Usuario ou senha invalidos";
+        QByteArray mechanisms = "PLAIN LOGIN"; // offered in the EHLO reply
     };
 
     // What the client did, as the server saw it.
