@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace zop::test {
@@ -27,7 +28,16 @@ bool makeHostileFile(const QString& fileName, HostileFile kind)
     const QByteArray name = QFile::encodeName(fileName);
     switch (kind) {
     case HostileFile::Fifo: return ::mkfifo(name.constData(), 0600) == 0;
-    case HostileFile::DevZeroLink: return ::symlink("/dev/zero", name.constData()) == 0;
+    case HostileFile::DevZeroLink: {
+        // Tests may run as root, where a faulty write through the link would
+        // replace the machine's own /dev/zero: link to a private node of the
+        // same device instead.
+        QByteArray target("/dev/zero");
+        const QByteArray node = name + ".zero";
+        if (::geteuid() == 0 && ::mknod(node.constData(), S_IFCHR | 0600, makedev(1, 5)) == 0)
+            target = node;
+        return ::symlink(target.constData(), name.constData()) == 0;
+    }
     case HostileFile::HugeSparse: {
         QFile file(fileName);
         return file.open(QIODevice::WriteOnly) && file.resize(qint64(2) << 30);
