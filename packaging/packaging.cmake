@@ -52,10 +52,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 # Dependencies come from what the binaries link (dpkg-shlibdeps). Qt loads
-# its database drivers as plugins, which no binary links: those two alone
-# are named here.
+# its database drivers as plugins and its translations as files, which no
+# binary links: those alone are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, qt6-translations-l10n")
 # No maintainer scripts: installing and removing never touch the users'
 # working folders or databases.
 include(CPack)

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
+  # Qt's own texts (buttons, menus, file dialog, command-line help) in Portuguese
+  qt6-translations-l10n
   libqt6serialport6-dev libgl-dev
   libcurl4-openssl-dev
   postgresql

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "common/errors.h"
+#include "common/portuguese.h"
 #include "common/uiservices.h"
 
 namespace zop {
@@ -10,6 +11,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // The application's title. Not the display name, which Qt would append
     // to every window caption.
     setApplicationName(QStringLiteral("Configuração do sistema"));
+    installQtPortuguese(*this);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -1,8 +1,11 @@
 #include "databaselogindialog.h"
 
+#include "entermoveson.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zop {
@@ -34,6 +37,7 @@ DatabaseLoginDialog::DatabaseLoginDialog(const DatabaseLogin& proposed, QWidget*
     layout->addLayout(form);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    new EnterMovesOn({database_, user_, password_}, buttons->button(QDialogButtonBox::Ok), this);
 
     (proposed.user.isEmpty() ? user_ : password_)->setFocus();
 }

@@ -1,6 +1,7 @@
 #include "firstoperatordialog.h"
 
 #include "data/provisioning.h"
+#include "entermoveson.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -62,6 +63,7 @@ FirstOperatorDialog::FirstOperatorDialog(QWidget* parent)
     layout->addLayout(form);
     layout->addWidget(problem_);
     layout->addWidget(buttons);
+    new EnterMovesOn({code_, name_, password_, again_}, buttons->button(QDialogButtonBox::Ok), this);
     code_->setFocus();
 }
 

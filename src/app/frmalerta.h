@@ -8,6 +8,7 @@ class Tfrmalerta;
 }
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace zop {
 
@@ -25,6 +26,11 @@ public:
     QLabel* lbalerta() const;
     QPushButton* btok() const;
     QPushButton* btcancela() const;
+    // Holds lbalerta; it scrolls only a text taller than the tallest alert.
+    QScrollArea* rolagem() const { return scroll_; }
+
+    // The tallest the message may grow before it scrolls.
+    static constexpr int maxMessageHeight = 360;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -35,8 +41,17 @@ protected:
 private:
     void applyKind();
     void answer(bool yes);
+    // Sizes the window to the message: the designed look when it fits on
+    // one line, else wrapped and taller.
+    void fitMessage();
 
     std::unique_ptr<Ui::Tfrmalerta> ui_;
+    QScrollArea* scroll_;
+    QString message_; // as given; shown_ is it with its break points
+    QString shown_;
+    QSize designSize_;
+    QRect designMessage_;
+    int buttonsTop_ = 0;
 };
 
 // Shows the alert modally and returns confirma.

@@ -1,9 +1,10 @@
 #include "database.h"
 
 #include "common/errors.h"
+#include "connectionproblem.h"
+#include "servermessages.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -21,8 +22,11 @@ bool isLocked(const QSqlError& e)
     return e.nativeErrorCode() == QLatin1String("5") || e.nativeErrorCode() == QLatin1String("6");
 }
 
-[[noreturn]] void fail(const QSqlError& e)
+// A server's refusal is told as what happened, its own text below.
+[[noreturn]] void fail(const QSqlError& e, bool remote)
 {
+    if (remote)
+        throw Error(serverRefusalText(e));
     if (isLocked(e))
         throw LockedError(sqlErrorText(e));
     throw Error(sqlErrorText(e));
@@ -51,17 +55,8 @@ QString serverKey(const ServerLocation& w)
 
 bool isLoginRefusal(const QSqlError& e)
 {
-    // The driver gives no SQLSTATE for a failed connection, only the
-    // server's text; and the state 28000 also covers pg_hba.conf turning
-    // this computer away, which no other password mends.
-    const QString t = e.databaseText() + QLatin1Char(' ') + e.driverText();
-    auto says = [&t](const char* words) { return t.contains(QLatin1String(words), Qt::CaseInsensitive); };
-    if (says("pg_hba.conf"))
-        return false;
-    if (e.nativeErrorCode() == QLatin1String("28P01") || e.nativeErrorCode() == QLatin1String("28000"))
-        return true;
-    return says("authentication failed for user") || says("no password supplied")
-        || QRegularExpression(QStringLiteral("role \".*\" does not exist")).match(t).hasMatch();
+    // Not a server that turns this computer away, which no other password mends.
+    return serverConnectionProblem(e) == ConnectionProblem::LoginRefused;
 }
 
 QString sqlErrorText(const QSqlError& error)
@@ -196,7 +191,9 @@ void Database::openPostgres(const ServerLocation& where)
         loginRefused_ = isLoginRefusal(e);
         db = QSqlDatabase(); // let go of the handle before it is removed
         close();
-        throw Error(QStringLiteral("Não foi possível conectar ao servidor %1: %2").arg(where.host, sqlErrorText(e)));
+        const ConnectionProblem problem = serverConnectionProblem(e);
+        throw ConnectionError(problem, serverProblemSentence(problem, where.host, where.port, where.user, where.database),
+                              sqlErrorText(e));
     }
     openedOn_ = serverKey(where);
 }
@@ -210,22 +207,22 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values)
     // PostgreSQL prepares only data statements; one without values runs as it is.
     if (values.isEmpty()) {
         if (!q.exec(sql))
-            fail(q.lastError());
+            fail(q.lastError(), isRemote());
         return q;
     }
     if (!q.prepare(sql))
-        fail(q.lastError());
+        fail(q.lastError(), isRemote());
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        fail(q.lastError());
+        fail(q.lastError(), isRemote());
     return q;
 }
 
 void Database::startTransaction()
 {
     if (!handle().transaction())
-        throw Error(sqlErrorText(handle().lastError()));
+        fail(handle().lastError(), isRemote());
 }
 
 void Database::commitForced()
@@ -233,7 +230,7 @@ void Database::commitForced()
     // SQLite runs with synchronous=FULL and PostgreSQL flushes its log at
     // commit, so a successful commit is on disk.
     if (!handle().commit())
-        throw Error(sqlErrorText(handle().lastError()));
+        fail(handle().lastError(), isRemote());
 }
 
 void Database::rollback()
@@ -322,6 +319,22 @@ bool Database::hasTable(const QString& table)
 {
     readCatalogue();
     return catalogue_.contains(table.toLower());
+}
+
+bool Database::hasAnyTable(const QStringList& tables)
+{
+    QVariantList values;
+    for (const QString& t : tables)
+        values << t.toLower();
+    const QString marks = QStringList(tables.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    QSqlQuery q = isRemote()
+        ? run(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c "
+                             "WHERE c.relnamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = current_schema()) "
+                             "AND c.relkind IN ('r', 'p') AND c.relname IN (%1)").arg(marks),
+              values)
+        : run(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) IN (%1)").arg(marks),
+              values);
+    return q.next() && q.value(0).toInt() > 0;
 }
 
 bool Database::hasColumn(const QString& table, const QString& column)

@@ -72,6 +72,9 @@ public:
     // connection in one query over the tables this program declares (lower
     // case); a table that does not exist has none.
     bool hasTable(const QString& table);
+    // Whether any of these tables exists now, asked of the database itself
+    // (the catalogue read above is left as it is).
+    bool hasAnyTable(const QStringList& tables);
     bool hasColumn(const QString& table, const QString& column);
     // "table" or "table.field" of what the layout declares and the
     // database lacks, among the given stored fields (all when none given).

@@ -4,6 +4,7 @@
 #include "common/newfile.h"
 #include "common/texts.h"
 #include "common/uiservices.h"
+#include "connectionproblem.h"
 #include "displaytexts.h"
 #include "provisioning.h"
 #include "schemaupgrade.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
+
+#include <optional>
 
 namespace zop {
 
@@ -24,13 +27,27 @@ const QString connectionAlert = QStringLiteral("Não é possível conectar o BD 
 int portNumber(const QString& text)
 {
     const QString t = text.trimmed();
-    bool ok = !t.isEmpty();
+    if (t.isEmpty())
+        throw db::ConnectionError(db::ConnectionProblem::PortMissing,
+                                  QStringLiteral("A porta do servidor não foi informada."));
+    bool ok = true;
     for (QChar c : t)
         ok = ok && c.isDigit();
     const int port = ok ? t.toInt(&ok) : 0;
     if (!ok || port < 1 || port > 65535)
-        throw Error(QStringLiteral("Porta do servidor inválida: '%1'").arg(text));
+        throw db::ConnectionError(db::ConnectionProblem::PortInvalid,
+                                  QStringLiteral("Porta do servidor inválida: \"%1\" não é um número de 1 a 65535.").arg(text));
     return port;
+}
+
+// The database holds none of the system's tables: another program's database.
+bool isShopDatabase(db::Database& database)
+{
+    QStringList system;
+    for (const db::TableDef* t : db::allTables())
+        if (t->scope == db::Scope::System)
+            system << QLatin1String(t->name);
+    return database.hasAnyTable(system);
 }
 
 } // namespace
@@ -174,6 +191,7 @@ void Tdm::addDerivedFields()
 bool Tdm::conectabd()
 {
     lastConnectionError_.clear();
+    lastConnectionReason_.clear();
     try {
         // A local database that another program held at start is tried again.
         if (!dbdados.isOpen())
@@ -190,8 +208,11 @@ bool Tdm::conectabd()
     } catch (const std::exception& e) {
         lastConnectionError_ = errorText(e);
         dbdadosbd.close();
+        // The reason on a line of its own; the engine's words stay in lastConnectionError().
+        auto* connection = dynamic_cast<const db::ConnectionError*>(&e);
+        lastConnectionReason_ = connection ? connection->sentence() : lastConnectionError_.section(QLatin1Char('\n'), 0, 0);
         ui().beep();
-        ui().alerta(connectionAlert, 0);
+        ui().alerta(connectionAlert + QLatin1Char('\n') + lastConnectionReason_, 0);
         return false;
     }
 }
@@ -225,12 +246,15 @@ template<class Location> bool Tdm::keepConnection(const Location& location)
 
 void Tdm::connectSystemDatabase()
 {
+    using db::ConnectionError;
+    using db::ConnectionProblem;
     const QString folder = tblpath.fieldText(QStringLiteral("dados"));
     if (folder.trimmed().isEmpty())
-        throw Error(QStringLiteral("A pasta do banco de dados não foi informada."));
+        throw ConnectionError(ConnectionProblem::FolderNotGiven, QStringLiteral("A pasta do banco de dados não foi informada."));
     const QDir dir(folder);
     if (!dir.exists())
-        throw Error(QStringLiteral("A pasta do banco de dados não existe: %1").arg(folder));
+        throw ConnectionError(ConnectionProblem::FolderMissing,
+                              QStringLiteral("A pasta %1 não existe.").arg(QDir::toNativeSeparators(folder)));
     const QString file = dir.filePath(systemDatabaseFile());
     if (keepConnection(file))
         return;
@@ -238,7 +262,20 @@ void Tdm::connectSystemDatabase()
     // mistyped folder would otherwise open empty.
     if (!QFileInfo::exists(file))
         createShopDatabase(folder, file);
-    dbdadosbd.openSqlite(file);
+    try {
+        dbdadosbd.openSqlite(file);
+    } catch (const db::LockedError&) {
+        throw;
+    } catch (const Error& e) {
+        throw ConnectionError(ConnectionProblem::NoSystemDatabase,
+                              QStringLiteral("O arquivo %1 não é um banco de dados do sistema.").arg(QDir::toNativeSeparators(file)),
+                              e.text());
+    }
+    if (!isShopDatabase(dbdadosbd)) {
+        dbdadosbd.close();
+        throw ConnectionError(ConnectionProblem::NotAShopDatabase,
+                              QStringLiteral("O banco de dados %1 não é o banco de dados de uma loja.").arg(QDir::toNativeSeparators(file)));
+    }
 }
 
 void Tdm::createShopDatabase(const QString& folder, const QString& file)
@@ -246,7 +283,8 @@ void Tdm::createShopDatabase(const QString& folder, const QString& file)
     if (!ui().alerta(QStringLiteral("Não existe banco de dados do sistema na pasta %1. Criar um banco de dados novo nesta pasta ?!")
                          .arg(QDir::toNativeSeparators(folder)),
                      1))
-        throw Error(QStringLiteral("Não existe banco de dados do sistema na pasta %1.").arg(folder));
+        throw db::ConnectionError(db::ConnectionProblem::NoSystemDatabase,
+                                  QStringLiteral("Não existe banco de dados do sistema na pasta %1.").arg(QDir::toNativeSeparators(folder)));
     const auto first = ui().firstOperator();
     if (!first)
         throw Error(QStringLiteral("O banco de dados novo não foi criado."));
@@ -278,7 +316,7 @@ void Tdm::connectServer()
     if (where.host.isEmpty())
         where.host = tblpath.fieldText(QStringLiteral("hostserver")).trimmed();
     if (where.host.isEmpty())
-        throw Error(QStringLiteral("O servidor do banco de dados não foi informado."));
+        throw db::ConnectionError(db::ConnectionProblem::ServerNotGiven, QStringLiteral("O servidor do banco de dados não foi informado."));
     where.user = tblpath.fieldText(QStringLiteral("user"));
     where.password = tblpath.fieldText(QStringLiteral("pw"));
     where.database = tblpath.fieldText(QStringLiteral("banco"));
@@ -289,16 +327,24 @@ void Tdm::connectServer()
     // typed there serves this connection only and is never written to `path`.
     constexpr int loginTries = 3;
     for (int attempt = 0;; ++attempt) {
+        std::optional<db::ConnectionError> refusal;
         try {
             dbdadosbd.openPostgres(where);
+            if (!isShopDatabase(dbdadosbd)) {
+                dbdadosbd.close();
+                const auto problem = db::ConnectionProblem::NotAShopDatabase;
+                throw db::ConnectionError(problem, db::serverProblemSentence(problem, where.host, where.port, where.user, where.database));
+            }
             return;
-        } catch (const Error&) {
+        } catch (const db::ConnectionError& e) {
             if (!dbdadosbd.loginRefused() || attempt >= loginTries)
                 throw;
+            refusal = e;
         }
+        // Cancelled: the refused login is the reason.
         const auto typed = ui().databaseLogin({where.database, where.user, QString()});
         if (!typed)
-            throw Error(QStringLiteral("Conexão cancelada."));
+            throw *refusal;
         where.database = typed->database;
         where.user = typed->user;
         where.password = typed->password;

@@ -37,12 +37,15 @@ public:
     // connects the system database from it. A connection still open on the
     // same database, and answering, is kept; what was read through it is
     // closed either way.
-    // On any failure: beep, the alert "Não é possível conectar o BD !!", false.
+    // On any failure: beep, the alert "Não é possível conectar o BD !!" with
+    // the reason on its second line, false.
     bool conectabd();
     // Whether the last conectabd chose the database server (else a folder).
     bool remoteMode() const { return remote_; }
-    // Why the last conectabd failed, for diagnostics; the operator sees only the alert.
+    // Why the last conectabd failed, with the engine's own words.
     QString lastConnectionError() const { return lastConnectionError_; }
+    // The same in the operator's words: the alert's second line.
+    QString lastConnectionReason() const { return lastConnectionReason_; }
 
     static QString localDatabaseFile() { return QStringLiteral("terminal.db"); }
     static QString systemDatabaseFile() { return QStringLiteral("sistema.db"); }
@@ -85,6 +88,7 @@ private:
     bool localBusy_ = false;
     bool remote_ = false;
     QString lastConnectionError_;
+    QString lastConnectionReason_;
     QString pathStamp_; // the local file's change counters when `path` was read
 };
 

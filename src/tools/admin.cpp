@@ -7,6 +7,7 @@
 
 #include "common/errors.h"
 #include "common/newfile.h"
+#include "common/portuguese.h"
 #include "data/database.h"
 #include "data/dm.h"
 #include "data/provisioning.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("configsistema-admin"));
+    // The help's own words (usage, options, arguments) from Qt's translation.
+    zop::installQtPortuguese(app);
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(

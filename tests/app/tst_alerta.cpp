@@ -20,7 +20,8 @@ private slots:
     void kindsShowTheirButtons();
     void clickOnTheOnlyButtonCloses();
     void noCloseBoxAndItsCaption();
-    void longMessageIsCutNotWrapped();
+    void shortMessageKeepsTheDesignedLook();
+    void longMessageWrapsAndTheWindowGrows();
     void realAlertRunsItsOwnLoop();
     void cleanup();
 };
@@ -118,18 +119,41 @@ void AlertaTest::noCloseBoxAndItsCaption()
     QCOMPARE(form.minimumSize(), form.maximumSize());
 }
 
-void AlertaTest::longMessageIsCutNotWrapped()
+void AlertaTest::shortMessageKeepsTheDesignedLook()
 {
     Tfrmalerta form;
-    const QSize before = form.lbalerta()->size();
-    form.lbalerta()->setText(QString(300, QLatin1Char('X')));
+    const QSize designed = form.size();
+    form.lbalerta()->setText(QStringLiteral("Usuário não encontrado !"));
     form.qual = 0;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(!form.lbalerta()->wordWrap());
     QVERIFY(form.lbalerta()->alignment() & Qt::AlignHCenter);
-    QCOMPARE(form.lbalerta()->size(), before);
-    QVERIFY(form.lbalerta()->geometry().right() < form.width());
+    QCOMPARE(form.size(), designed);
+    QCOMPARE(form.lbalerta()->text(), QStringLiteral("Usuário não encontrado !"));
+    form.close();
+}
+
+// Wrapped at its words, the whole text in a taller window; the width stays.
+void AlertaTest::longMessageWrapsAndTheWindowGrows()
+{
+    Tfrmalerta form;
+    const QSize designed = form.size();
+    const QString text = QStringLiteral("Não existe banco de dados do sistema na pasta /home/operador/lojas/centro/dados. "
+                                        "Criar um banco de dados novo nesta pasta ?!");
+    form.lbalerta()->setText(text);
+    form.qual = 1;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QLabel* label = form.lbalerta();
+    QVERIFY(label->wordWrap());
+    QVERIFY(label->alignment() & Qt::AlignHCenter);
+    QCOMPARE(form.width(), designed.width());
+    QVERIFY(form.height() > designed.height());
+    QVERIFY(label->heightForWidth(label->width()) <= label->height());
+    QCOMPARE(label->text().remove(QChar(0x200B)), text);
+    QVERIFY(form.btok()->geometry().bottom() < form.height());
+    QCOMPARE(form.minimumSize(), form.maximumSize());
     form.close();
 }
 

@@ -192,7 +192,8 @@ void MenuTest::guardedButtonsStopAtTheConnectionAlert()
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
     QTest::mouseClick(form.button(control), Qt::LeftButton);
-    QCOMPARE(ui.alertMessages(), QStringList{QStringLiteral("Não é possível conectar o BD !!")});
+    QCOMPARE(ui.alertMessages().size(), 1);
+    QCOMPARE(ui.alertMessages()[0].section(QLatin1Char('\n'), 0, 0), QStringLiteral("Não é possível conectar o BD !!"));
     QCOMPARE(ui.beeps, 1);
     QVERIFY2(ui.modalTitles.isEmpty(), qPrintable(ui.modalTitles.join(u',')));
     QVERIFY(ui.errors.isEmpty());
@@ -219,7 +220,8 @@ void MenuTest::unguardedButtonsNeitherConnectNorAsk()
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
     QTest::mouseClick(form.button(control), Qt::LeftButton);
-    QVERIFY(!ui.alertMessages().contains(QStringLiteral("Não é possível conectar o BD !!")));
+    for (const QString& message : ui.alertMessages())
+        QVERIFY(!message.startsWith(QStringLiteral("Não é possível conectar o BD !!")));
     QCOMPARE(ui.beeps, 0);
     QVERIFY(!ui.modalTitles.contains(QStringLiteral("Segurança")));
     QVERIFY(ui.errors.isEmpty());

@@ -33,6 +33,7 @@ private slots:
     void postHttp10SendsExactlyTheGivenHeaders();
     void failures_data();
     void failures();
+    void nothingListeningIsToldInPortuguese();
     void redirectsFollowedUpToTheLimit_data();
     void redirectsFollowedUpToTheLimit();
     void redirectToAnotherSchemeIsRefused();
@@ -104,6 +105,14 @@ void TestHttp::failures_data()
     QTest::newRow("redirect not followed") << HttpTestServer::redirect("/outro") << 302L << "302"
                                            << zop::HttpFailure::Status;
     QTest::newRow("never answers") << HttpTestServer::stall() << 0L << "Sem resposta" << zop::HttpFailure::TimedOut;
+    // libcurl's failures in the operator's words, its own text below.
+    QTest::newRow("closes without answering") << HttpTestServer::Reply{} << 0L
+                                              << "O servidor encerrou a conexão sem responder.\n"
+                                              << zop::HttpFailure::Transfer;
+    HttpTestServer::Reply notHttp;
+    notHttp.raw = "SSH-2.0-OpenSSH_9.2\r\n";
+    QTest::newRow("not HTTP") << notHttp << 0L << "O servidor deu uma resposta que não é HTTP.\n"
+                              << zop::HttpFailure::Transfer;
 }
 
 void TestHttp::failures()
@@ -124,6 +133,18 @@ void TestHttp::failures()
     QVERIFY2(response.error.contains(errorPart), qPrintable(response.error));
     QCOMPARE(response.failure, failure);
     QCOMPARE(server.requests().size(), 1);
+}
+
+void TestHttp::nothingListeningIsToldInPortuguese()
+{
+    zop::HttpRequest r;
+    r.url = QStringLiteral("http://127.0.0.1:%1/").arg(closedPort());
+    const zop::HttpResponse response = zop::httpExchange(r);
+    QVERIFY(!response.ok);
+    const QStringList lines = response.error.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], QStringLiteral("Não foi possível conectar: nada atende nesse endereço e porta."));
+    QVERIFY2(lines[1].contains(QStringLiteral("127.0.0.1")), qPrintable(lines[1])); // libcurl's own words
 }
 
 void TestHttp::redirectsFollowedUpToTheLimit_data()

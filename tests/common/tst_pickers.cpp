@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -88,6 +89,10 @@ private slots:
     void folderFormOpensAtTheGivenFolder();
     void folderFormButtonsAndKeys_data();
     void folderFormButtonsAndKeys();
+    void folderFormOpensExpanded_data();
+    void folderFormOpensExpanded();
+    void folderFormMakesANewFolder_data();
+    void folderFormMakesANewFolder();
 
     void printerFormListsAndSelectsTheCurrentPrinter();
     void printerFormWithoutCurrentPrinterSelectsNothing();
@@ -265,6 +270,91 @@ void TestPickers::folderFormButtonsAndKeys()
     };
     QCOMPARE(zop::runFolderPicker(ui, native(elsewhere_)), result);
     QCOMPARE(ui.modalTitles, QStringList{"Seleção de pasta"});
+}
+
+// The tree opens on the folder given, else on the home folder, and shows
+// what that folder holds; a folder not made yet opens on its nearest parent.
+void TestPickers::folderFormOpensExpanded_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("child");
+    QTest::newRow("the folder given") << "outra" << "outra" << "sub";
+    QTest::newRow("nothing given: home") << "" << "casa" << "documentos";
+    QTest::newRow("not made yet: its parent") << "outra/loja/dados" << "outra" << "sub";
+}
+
+void TestPickers::folderFormOpensExpanded()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, opened);
+    QFETCH(QString, child);
+    const QByteArray home = qgetenv("HOME");
+    QVERIFY(QDir(dir_.path()).mkpath("casa/documentos"));
+    qputenv("HOME", QFile::encodeName(dir_.filePath("casa")));
+    ScriptedUi ui;
+    QString shown;
+    bool expanded = false;
+    QStringList children;
+    ui.modalHandlers << [&](QDialog& dialog) {
+        auto& form = as<Tfrmbuscapasta>(dialog);
+        shown = form.selectedFolder();
+        const QModelIndex at = form.selecao()->currentIndex();
+        expanded = form.selecao()->isExpanded(at);
+        QTRY_VERIFY(form.model()->rowCount(at) > 0);
+        for (int row = 0; row < form.model()->rowCount(at); ++row)
+            children << form.model()->index(row, 0, at).data().toString();
+        form.close();
+    };
+    zop::runFolderPicker(ui, given.isEmpty() ? QString() : native(dir_.filePath(given)));
+    qputenv("HOME", home);
+    QCOMPARE(shown, native(dir_.filePath(opened)));
+    QVERIFY(expanded);
+    QCOMPARE(children, QStringList{child});
+}
+
+// "Nova pasta" makes a folder inside the selected one, named by the operator
+// (the given folder's missing part proposed), and selects it for "&OK".
+void TestPickers::folderFormMakesANewFolder_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("proposed name kept") << "novas/loja1" << "loja1" << "" << "novas/loja1";
+    QTest::newRow("a name typed") << "novas" << "Nova pasta" << "dados" << "novas/dados";
+    QTest::newRow("no path in a name") << "novas" << "Nova pasta" << "a/b" << "novas";
+}
+
+void TestPickers::folderFormMakesANewFolder()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, proposed);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+    QTemporaryDir scratch;
+    QVERIFY(QDir(scratch.path()).mkpath("novas"));
+    ScriptedUi ui;
+    QString asked;
+    ui.modalHandlers << [&](QDialog& dialog) {
+        auto& form = as<Tfrmbuscapasta>(dialog);
+        QCOMPARE(form.btnovapasta()->text(), QStringLiteral("Nova pasta"));
+        form.btnovapasta()->click();
+        form.btok()->click();
+    };
+    ui.modalHandlers << [&](QDialog& dialog) {
+        auto& ask = as<QInputDialog>(dialog);
+        asked = ask.textValue();
+        if (!typed.isEmpty())
+            ask.setTextValue(typed);
+        ask.accept();
+    };
+    const QString chosen = zop::runFolderPicker(ui, native(QDir(scratch.path()).filePath(given)));
+    QCOMPARE(asked, proposed);
+    QCOMPARE(chosen, native(QDir(scratch.path()).filePath(result)));
+    QVERIFY(QFileInfo(QDir(scratch.path()).filePath(result)).isDir());
+    QCOMPARE(ui.modalTitles, (QStringList{"Seleção de pasta", "Nova pasta"}));
+    QCOMPARE(ui.alerts.size(), typed.contains(u'/') ? 1 : 0);
 }
 
 void TestPickers::printerFormListsAndSelectsTheCurrentPrinter()

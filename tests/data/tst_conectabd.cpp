@@ -1,5 +1,6 @@
 // The connection procedure: both modes, switching, and every way it fails.
 #include "common/errors.h"
+#include "data/connectionproblem.h"
 #include "data/schemaupgrade.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 
 using namespace zop;
 using namespace zop::test;
@@ -22,13 +24,30 @@ namespace {
 
 const QString alertText = QStringLiteral("Não é possível conectar o BD !!");
 
-// Exactly one beep and one kind-0 connection alert.
+// Exactly one beep and one kind-0 connection alert: its own text, then
+// the reason on a second line.
 void verifyOneAlert(const ScriptedUi& ui)
 {
     QCOMPARE(ui.beeps, 1);
     QCOMPARE(ui.alerts.size(), 1);
-    QCOMPARE(ui.alerts[0].message, alertText);
+    const QStringList lines = ui.alerts[0].message.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], alertText);
+    QVERIFY2(lines[1].size() > 10, qPrintable(lines[1]));
     QCOMPARE(ui.alerts[0].kind, 0);
+}
+
+QString reasonOf(const ScriptedUi& ui)
+{
+    return ui.alerts.isEmpty() ? QString() : ui.alerts[0].message.section(QLatin1Char('\n'), 1);
+}
+
+// A loopback port where nothing listens.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+    return probe.serverPort();
 }
 
 } // namespace
@@ -81,7 +100,7 @@ private slots:
         QCOMPARE(data.exists(QStringLiteral("sistema.db")), givesOperator);
         QCOMPARE(data.exists(QStringLiteral("documentos")), givesOperator);
         if (!givesOperator) {
-            QCOMPARE(ui.alerts.last().message, alertText);
+            QCOMPARE(ui.alerts.last().message.section(QLatin1Char('\n'), 0, 0), alertText);
             return;
         }
         auto& d = t.dm().dbdadosbd;
@@ -407,6 +426,130 @@ private slots:
         QVERIFY(!t.dm().conectabd());
         QCOMPARE(ui.loginsProposed.size(), dialog ? 1 : 0);
         verifyOneAlert(ui);
+    }
+
+    // Every failure says why on the alert's second line, in the operator's
+    // words, on both engines.
+    void everyFailureSaysWhy_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder not given") << "no folder" << "A pasta do banco de dados não foi informada.";
+        QTest::newRow("folder missing") << "missing folder" << "A pasta %1 não existe.";
+        QTest::newRow("folder without a database, not made") << "empty folder" << "Não existe banco de dados do sistema na pasta %1.";
+        QTest::newRow("file that is not a database") << "junk file" << "O arquivo %2 não é um banco de dados do sistema.";
+        QTest::newRow("database of another program (folder)") << "foreign file" << "O banco de dados %2 não é o banco de dados de uma loja.";
+        QTest::newRow("port missing") << "port missing" << "A porta do servidor não foi informada.";
+        QTest::newRow("port not a number") << "port 54a" << "Porta do servidor inválida: \"54a\" não é um número de 1 a 65535.";
+        QTest::newRow("closed port") << "closed port" << "O servidor 127.0.0.1 não responde na porta %3.";
+        QTest::newRow("silent port") << "silent port" << "O servidor 127.0.0.1 não responde na porta %3.";
+        QTest::newRow("computer refused") << "pg_hba" << "O servidor 127.0.0.1 recusou a conexão deste computador (regras de acesso do servidor).";
+        QTest::newRow("password refused") << "password" << "O servidor 127.0.0.1 recusou o usuário \"zoptest\" ou a senha.";
+        QTest::newRow("database missing") << "no database" << "O banco de dados \"nao_existe_este_banco\" não existe no servidor 127.0.0.1.";
+        QTest::newRow("database of another program (server)") << "foreign database" << "O banco de dados \"%4\" do servidor 127.0.0.1 não é o banco de dados de uma loja.";
+    }
+    void everyFailureSaysWhy()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, reason);
+        ScriptedUi ui; // the first-run question and the login dialog are declined
+        TestTerminal t;
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        const QString folder = QDir(t.dataFolder()).filePath(QStringLiteral("dados"));
+        const QString file = QDir(folder).filePath(QStringLiteral("sistema.db"));
+        QString foreign;
+        auto local = [&](const QString& dados) {
+            t.setPath({{QStringLiteral("local"), QStringLiteral("True")}, {QStringLiteral("dados"), dados}});
+        };
+        auto server = [&](const QString& database, const std::function<void(db::ServerLocation&)>& change = {}) {
+            auto where = pgServer(database);
+            if (change)
+                change(where);
+            t.pointAtServer(where);
+            return where.port;
+        };
+        int port = 0;
+        if (situation == u"no folder") {
+            local(QString());
+        } else if (situation == u"missing folder") {
+            local(folder);
+        } else if (situation == u"empty folder") {
+            QVERIFY(QDir().mkpath(folder));
+            local(folder);
+        } else if (situation == u"junk file" || situation == u"foreign file") {
+            QVERIFY(QDir().mkpath(folder));
+            if (situation == u"junk file") {
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(QByteArray("not a database at all. ").repeated(100));
+            } else {
+                db::Database other(QStringLiteral("outro"));
+                other.openSqlite(file);
+                other.run(QStringLiteral("create table clientes (nome text)"));
+            }
+            local(folder);
+        } else if (situation == u"port missing" || situation == u"port 54a") {
+            server(QStringLiteral("postgres"));
+            t.setPath({{QStringLiteral("portabanco"), situation == u"port 54a" ? QStringLiteral("54a") : QString()}});
+        } else if (situation == u"closed port") {
+            port = server(QStringLiteral("postgres"), [](db::ServerLocation& w) { w.port = closedPort(); });
+        } else if (situation == u"silent port") {
+            port = server(QStringLiteral("postgres"), [&](db::ServerLocation& w) { w.port = silent.serverPort(); });
+        } else if (situation == u"pg_hba") {
+            server(QStringLiteral("zop_recusado"));
+        } else if (situation == u"password") {
+            server(QStringLiteral("postgres"), [](db::ServerLocation& w) { w.password = QStringLiteral("errada"); });
+        } else if (situation == u"no database") {
+            server(QStringLiteral("nao_existe_este_banco"));
+        } else if (situation == u"foreign database") {
+            foreign = createPgDatabase();
+            pgSuperuser(foreign, QStringLiteral("create table clientes (nome text)"));
+            server(foreign);
+        }
+        const bool connected = t.dm().conectabd();
+        if (!foreign.isEmpty())
+            dropPgDatabase(foreign);
+        QVERIFY(!connected);
+        if (situation == u"empty folder") { // the first-run question, declined
+            QVERIFY(!ui.alerts.isEmpty());
+            QCOMPARE(ui.alerts.takeFirst().kind, 1);
+        }
+        verifyOneAlert(ui);
+        const QStringList fill{QDir::toNativeSeparators(folder), QDir::toNativeSeparators(file), QString::number(port), foreign};
+        for (int i = 0; i < fill.size(); ++i)
+            reason.replace(QStringLiteral("%%1").arg(i + 1), fill[i]);
+        QCOMPARE(reasonOf(ui), reason);
+        QVERIFY(!t.dm().dbdadosbd.isOpen());
+    }
+
+    // The reason of a failed server connection, from what the driver reports.
+    void serverProblemByReply_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("problem");
+        const QString failed = QStringLiteral("connection to server at \"127.0.0.1\", port 5432 failed: ");
+        const auto p = [](db::ConnectionProblem c) { return int(c); };
+        QTest::newRow("refused") << failed + "Connection refused\n\tIs the server running on that host?" << ""
+                                 << p(db::ConnectionProblem::ServerSilent);
+        QTest::newRow("timeout") << failed + "timeout expired" << "" << p(db::ConnectionProblem::ServerSilent);
+        QTest::newRow("pg_hba") << failed + "FATAL:  pg_hba.conf rejects connection for host \"127.0.0.1\"" << "28000"
+                                << p(db::ConnectionProblem::ComputerRefused);
+        QTest::newRow("password") << failed + "FATAL:  password authentication failed for user \"caixa\"" << ""
+                                  << p(db::ConnectionProblem::LoginRefused);
+        QTest::newRow("database") << failed + "FATAL:  database \"loja\" does not exist" << ""
+                                  << p(db::ConnectionProblem::DatabaseMissing);
+        QTest::newRow("something else") << failed + "FATAL:  sorry, too many clients already" << "53300"
+                                        << p(db::ConnectionProblem::Other);
+    }
+    void serverProblemByReply()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, code);
+        QFETCH(int, problem);
+        const QSqlError e(QStringLiteral("QPSQL: Unable to connect"), text, QSqlError::ConnectionError, code);
+        QCOMPARE(int(db::serverConnectionProblem(e)), problem);
     }
 
     // What the server's reply says, as the driver reports it (the same

@@ -193,6 +193,8 @@ void PackageTest::dependsOnWhatTheBinariesLink()
     // The database drivers are plugins, which no binary links.
     QVERIFY2(declared.contains(QLatin1String("libqt6sql6-sqlite")), qPrintable(depends_));
     QVERIFY2(declared.contains(QLatin1String("libqt6sql6-psql")), qPrintable(depends_));
+    // Qt's Portuguese texts are files read at start, which no binary links either.
+    QVERIFY2(declared.contains(QLatin1String("qt6-translations-l10n")), qPrintable(depends_));
 
     // Every library the binary names is declared through the package that
     // ships it here.

@@ -7,6 +7,15 @@
 
 namespace zop::test {
 
+namespace {
+QString runningTest;
+}
+
+QStringList thisTestArguments()
+{
+    return {runningTest};
+}
+
 int run(const Entry* entries, int count, int argc, char** argv)
 {
     if (argc >= 2) {
@@ -15,7 +24,8 @@ int run(const Entry* entries, int count, int argc, char** argv)
                 continue;
             // The test sees its own name where a program of its own would
             // have it: tests derive loopback addresses and folders from it.
-            QCoreApplication::setApplicationName(QString::fromLatin1(argv[1]));
+            runningTest = QString::fromLatin1(argv[1]);
+            QCoreApplication::setApplicationName(runningTest);
             argv[1] = argv[0];
             return entries[i].main(argc - 1, argv + 1);
         }

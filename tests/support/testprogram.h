@@ -1,6 +1,6 @@
 #pragma once
 
-#include <iterator>
+#include <QStringList>
 
 // A test program holds the tests of one folder; its first argument names
 // the test to run.
@@ -12,6 +12,10 @@ struct Entry {
 };
 
 int run(const Entry* entries, int count, int argc, char** argv);
+
+// What the test program needs in front of Qt Test's arguments to run the
+// test that is running now again (its name).
+QStringList thisTestArguments();
 
 template <int N>
 int run(const Entry (&entries)[N], int argc, char** argv)

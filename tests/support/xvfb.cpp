@@ -1,7 +1,12 @@
 #include "xvfb.h"
 
+#include "testprogram.h"
+
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+
+#include <cstdio>
 
 namespace zop::test {
 
@@ -91,6 +96,32 @@ QString XvfbServer::windowTree() const
 bool XvfbServer::hasWindow(const QString& caption) const
 {
     return windowTree().contains(QLatin1Char('"') + caption + QStringLiteral("\":"));
+}
+
+int runOnXvfb(int argc, char** argv, const std::function<int(int, char**)>& tests)
+{
+    const char* onDisplay = "ZOP_TEST_ON_XVFB";
+    if (qEnvironmentVariableIsSet(onDisplay))
+        return tests(argc, argv);
+    QCoreApplication app(argc, argv);
+    XvfbServer x;
+    if (!x.start()) {
+        std::fprintf(stderr, "%s\n", qPrintable(x.error()));
+        return 1;
+    }
+    QProcessEnvironment env = x.environment();
+    env.insert(QLatin1String(onDisplay), QStringLiteral("1"));
+    QProcess self;
+    self.setProcessEnvironment(env);
+    self.setProcessChannelMode(QProcess::ForwardedChannels);
+    self.start(QCoreApplication::applicationFilePath(), thisTestArguments() + app.arguments().mid(1));
+    if (!self.waitForStarted(10000)) {
+        std::fprintf(stderr, "%s\n", qPrintable(self.errorString()));
+        return 1;
+    }
+    self.waitForFinished(-1);
+    x.stop();
+    return self.exitStatus() == QProcess::NormalExit ? self.exitCode() : 1;
 }
 
 } // namespace zop::test

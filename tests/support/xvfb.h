@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zop::test {
 
 // A virtual X server of our own for running the real program. It takes a
@@ -35,5 +37,11 @@ private:
     QString display_;
     QString error_;
 };
+
+// For a test program whose widgets must be seen as a person sees them: it
+// starts a virtual X server of its own and runs itself again there, where
+// `tests` runs (with the display set and the xcb platform). Returns the
+// tests' exit code.
+int runOnXvfb(int argc, char** argv, const std::function<int(int, char**)>& tests);
 
 } // namespace zop::test

@@ -45,6 +45,30 @@ int loginMatches(db::Database& d, const QString& code, const QString& password)
 class TestAdmin : public QObject {
     Q_OBJECT
 private slots:
+    // The help reads entirely in Portuguese, Qt's own words included; a
+    // call that lacks what it needs shows the same help.
+    void helpIsInPortuguese_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0;
+        QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0;
+        QTest::newRow("no mode") << QStringList{} << 2;
+    }
+    void helpIsInPortuguese()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QTemporaryDir work;
+        const Run run = admin(work.path(), args, QByteArray());
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.output.contains(QStringLiteral("Uso: ")), qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("Opções:")), qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("Argumentos:")), qPrintable(run.output));
+        for (const char* english : {"Usage", "Options", "Arguments", "options]", "Displays", "help on", "version"})
+            QVERIFY2(!run.output.contains(QLatin1String(english), Qt::CaseInsensitive), qPrintable(english + (": " + run.output)));
+    }
+
     void folderDatabaseWithFirstOperator()
     {
         ScriptedUi ui;

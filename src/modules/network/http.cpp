@@ -81,6 +81,35 @@ struct ListDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
+// What went wrong, in the operator's words; libcurl's own text follows it
+// on a line of its own.
+QString explanation(CURLcode code)
+{
+    static const struct {
+        CURLcode code;
+        const char* text;
+    } explanations[] = {
+        {CURLE_COULDNT_RESOLVE_HOST, "O endereço não foi encontrado."},
+        {CURLE_COULDNT_CONNECT, "Não foi possível conectar: nada atende nesse endereço e porta."},
+        {CURLE_OPERATION_TIMEDOUT, "O servidor não respondeu a tempo."},
+        {CURLE_GOT_NOTHING, "O servidor encerrou a conexão sem responder."},
+        {CURLE_RECV_ERROR, "A conexão caiu no meio da troca."},
+        {CURLE_SEND_ERROR, "A conexão caiu no meio da troca."},
+        {CURLE_PARTIAL_FILE, "A resposta chegou incompleta."},
+        {CURLE_WEIRD_SERVER_REPLY, "O servidor deu uma resposta que não é HTTP."},
+        {CURLE_UNSUPPORTED_PROTOCOL, "O servidor deu uma resposta que não é HTTP."},
+        {CURLE_TOO_MANY_REDIRECTS, "O servidor redirecionou vezes demais."},
+        {CURLE_PEER_FAILED_VERIFICATION, "O certificado do servidor não é confiável."},
+        {CURLE_SSL_CONNECT_ERROR, "Falha na conexão segura com o servidor."},
+        {CURLE_URL_MALFORMAT, "O endereço não é válido."},
+        {CURLE_BAD_CONTENT_ENCODING, "A resposta veio num formato que não foi possível ler."},
+    };
+    for (const auto& e : explanations)
+        if (e.code == code)
+            return QString::fromUtf8(e.text);
+    return QStringLiteral("Falha na troca com o servidor.");
+}
+
 } // namespace
 
 HttpResponse httpExchange(const HttpRequest& request)
@@ -209,7 +238,8 @@ HttpResponse httpExchange(const HttpRequest& request)
         response.error = QStringLiteral("Sem resposta em %1 ms.").arg(request.readTimeoutMs);
     } else if (result != CURLE_OK) {
         response.failure = result == CURLE_OPERATION_TIMEDOUT ? HttpFailure::TimedOut : HttpFailure::Transfer;
-        response.error = QString::fromUtf8(*errorBuffer ? errorBuffer : curl_easy_strerror(result));
+        response.error = explanation(result) + QLatin1Char('\n')
+            + QString::fromUtf8(*errorBuffer ? errorBuffer : curl_easy_strerror(result));
     } else if (response.status < 200 || response.status > 299) {
         response.failure = HttpFailure::Status;
         response.error = QStringLiteral("Resposta HTTP %1.").arg(response.status);
