@@ -126,7 +126,7 @@ bool CupsConnection::silent() const
 
 PrintOutcome CupsConnection::silence() const
 {
-    return {false, 0, cupsSilentText(cupsServerAddress(), int((totalMsec + 999) / 1000))};
+    return {false, 0, cupsSilentText(impl::cupsServerAddress(), int((totalMsec + 999) / 1000))};
 }
 
 CupsConnection::~CupsConnection() = default;
@@ -169,7 +169,7 @@ QString impl::cupsUnavailable()
         return cups.failure();
     if (cups.answers())
         return {};
-    return cups.silent() ? cups.silence().message : cupsUnreachableText(cupsServerAddress());
+    return cups.silent() ? cups.silence().message : cupsUnreachableText(impl::cupsServerAddress());
 }
 
 PrintOutcome CupsConnection::submit(const QString& printer, const QByteArray& document, const char* format,
