@@ -111,6 +111,8 @@ private slots:
         s.show();
         QVERIFY(QTest::qWaitForWindowActive(&s));
         const QColor idle(0xF4, 0xF7, 0xFC);
+        // The first box takes the focus when the screen opens.
+        s.leave->setFocus();
         QCOMPARE(s.numero->palette().color(QPalette::Base), idle);
         QCOMPARE(s.codigo->palette().color(QPalette::Base), QPalette().color(QPalette::Base));
 
