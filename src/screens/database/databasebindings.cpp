@@ -1,20 +1,22 @@
 #include "databasebindings.h"
 
+#include "screens/framework/boxpickers.h"
+
 namespace zop::screens::database {
 
-const Bindings location{
-    {"edtdados", "dados", Rule::Text},
-    {"cblocal", "local", Rule::BoolByText},
-    {"edtipserver", "ipserver", Rule::Text},
-    {"edtipserver", "hostserver", Rule::Text, {.direction = Direction::SaveOnly}},
-    {"edtbancoserver", "banco", Rule::Text},
-    {"edtusuarioserver", "user", Rule::Text},
-    {"edtpwserver", "pw", Rule::Text, {.secret = true}},
-};
+namespace {
+// Every edit: focus colour, navigation keys; Enter, Esc and " never reach the text.
+constexpr BoxKeys edit{.highlight = true, .navigate = true, .swallow = enterEscDoubleQuote};
+} // namespace
 
-const QStringList keyedEdits{
-    QStringLiteral("edtdados"), QStringLiteral("edtipserver"), QStringLiteral("edtbancoserver"),
-    QStringLiteral("edtusuarioserver"), QStringLiteral("edtpwserver"),
+const Bindings location{
+    {"edtdados", "dados", Rule::Text, {.keys = edit, .picker = {"btbuscabanco", pickFolder}}},
+    {"cblocal", "local", Rule::BoolByText},
+    {"edtipserver", "ipserver", Rule::Text, {.keys = edit}},
+    {"edtipserver", "hostserver", Rule::Text, {.direction = Direction::SaveOnly}},
+    {"edtbancoserver", "banco", Rule::Text, {.keys = edit}},
+    {"edtusuarioserver", "user", Rule::Text, {.keys = edit}},
+    {"edtpwserver", "pw", Rule::Text, {.secret = true, .keys = edit}},
 };
 
 const QStringList focusOrder{

@@ -5,7 +5,6 @@
 #include "buscaservidor.h"
 #include "databasebindings.h"
 #include "common/guarded.h"
-#include "common/pickers.h"
 #include "data/dm.h"
 #include "data/schema.h"
 #include "screens/framework/keys.h"
@@ -39,17 +38,14 @@ Tfrmbd::Tfrmbd(QWidget* parent)
     ui_->btbuscabd->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
                                              style()->standardIcon(QStyle::SP_FileDialogContentsView)));
 
-    KeyRules keys;
-    keys.highlight = true;
-    keys.navigate = true;
-    keys.swallow = enterEscDoubleQuote;
-    keys.functionKeys.emplace_back(Qt::Key_F3, [this] { ui_->cblocal->toggle(); });
-    attachKeys(*this, database::keyedEdits, keys, ui_->btvolta);
+    // F3 in any edit toggles the local switch.
+    KeyRules f3;
+    f3.functionKeys.emplace_back(Qt::Key_F3, [this] { ui_->cblocal->toggle(); });
+    attachBoundRows(ui_->btvolta, f3);
     setFocusOrder(*this, database::focusOrder);
 
     onClick(ui_->btsalvar, [this] { save(); });
     onClick(ui_->btvolta, [this] { reject(); });
-    onClick(ui_->btbuscabanco, [this] { chooseFolder(); });
     onClick(ui_->btbuscabd, [this] { searchServer(); });
 
     setFixedSize(sizeHint());
@@ -69,11 +65,6 @@ void Tfrmbd::save()
     saveAll(&dm().dbdados);
     // Closed as saved, not as cancelled: the caller learns the location changed.
     accept();
-}
-
-void Tfrmbd::chooseFolder()
-{
-    showText(*ui_->edtdados, buscapasta(ui_->edtdados->text()));
 }
 
 void Tfrmbd::searchServer()

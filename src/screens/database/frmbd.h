@@ -26,7 +26,6 @@ protected:
 
 private:
     void save();
-    void chooseFolder();
     void searchServer();
 
     std::unique_ptr<Ui::Tfrmbd> ui_;

@@ -1,5 +1,7 @@
 #include "fiscalbindings.h"
 
+#include "common/pickers.h"
+
 #include <limits>
 
 namespace zop::screens::fiscal {
@@ -9,6 +11,18 @@ using R = Rule;
 namespace {
 // A box read as "0" followed by its text: a minus sign makes no number.
 constexpr Range wholeBox{0, std::numeric_limits<qint32>::max()};
+
+// The issuer's boxes. The certificate's serial number and file only
+// navigate: they keep the idle colour.
+constexpr BoxKeys navigating{.navigate = true};
+constexpr BoxKeys highlighted{.highlight = true, .navigate = true};
+constexpr BoxKeys quotesSwallowed{.highlight = true, .navigate = true, .swallow = enterEscQuote};
+constexpr BoxKeys digitsOnly{.highlight = true, .navigate = true, .filter = CharFilter::Digits};
+
+std::optional<QString> pickCertificateFile(const QString& current)
+{
+    return buscaarquivo(current, QStringLiteral("Certificado digital (PFX)|*.pfx;*.p12"));
+}
 } // namespace
 
 const Bindings transmissionLibraries{
@@ -38,50 +52,38 @@ const Bindings issuerRegime{
 
 const Bindings certificateAccess{
     {"rgtipocert", "tipo_certificado", R::Position},
-    {"edtcertificado_arquivo", "Pasta_arquivo_PFX", R::Text},
+    {"edtcertificado_arquivo", "Pasta_arquivo_PFX", R::Text,
+     {.keys = navigating, .picker = {"btbuscacertpfx", pickCertificateFile}}},
     {"edtsenha", "Senha_Certificado_PFX", R::Text, {.secret = true, .maxLength = 20}},
 };
 
 const Bindings issuerSettings{
-    {"edtserie_certificado_nfe", "serie", R::Text},
-    {"edtemail", "email_nf", R::Text, {.maxLength = 100}},
-    {"edtSmtpHost", "smtp_host", R::Text},
-    {"edtSmtpPort", "smtp_porta", R::Text},
-    {"edtSmtpUser", "smtp_user", R::Text},
-    {"edtSmtpPass", "smtp_senha", R::Text, {.secret = true}},
-    {"edtcc", "smtp_cc", R::Text},
+    {"edtserie_certificado_nfe", "serie", R::Text, {.keys = navigating}},
+    {"edtemail", "email_nf", R::Text, {.maxLength = 100, .keys = quotesSwallowed}},
+    {"edtSmtpHost", "smtp_host", R::Text, {.keys = quotesSwallowed}},
+    {"edtSmtpPort", "smtp_porta", R::Text, {.keys = digitsOnly}},
+    {"edtSmtpUser", "smtp_user", R::Text, {.keys = quotesSwallowed}},
+    {"edtSmtpPass", "smtp_senha", R::Text, {.secret = true, .keys = quotesSwallowed}},
+    {"edtcc", "smtp_cc", R::Text, {.keys = quotesSwallowed}},
     {"cbEmailSSL", "smtp_ssl", R::BoolByText},
     {"cbtls", "smtp_tls", R::BoolByText},
     {"cbenviar", "smtp_enviar", R::BoolByText},
-    {"edthostncm", "IBPT_HOST_Atualizar_NCM", R::Text, {.maxLength = 100}},
+    {"edthostncm", "IBPT_HOST_Atualizar_NCM", R::Text, {.maxLength = 100, .keys = quotesSwallowed}},
     {"cbresp_tecnico", "NFCE_Informar_Responsavel_Tecnico", R::BoolByText},
-    {"edtloginpayer", "PAYER_login", R::Text},
-    {"edtsenhapayer", "PAYER_Senha", R::Text, {.secret = true}},
+    {"edtloginpayer", "PAYER_login", R::Text, {.keys = quotesSwallowed}},
+    {"edtsenhapayer", "PAYER_Senha", R::Text, {.secret = true, .keys = quotesSwallowed}},
     {"cbambiente", "operacao", R::Position, {.mustChoose = true}},
     // Its plain text until the box is first left, then money.
-    {"edttrib_nacionais", "tributos_nacionais", R::Number, {.maxLength = 8}},
+    {"edttrib_nacionais", "tributos_nacionais", R::Number, {.maxLength = 8, .keys = highlighted}},
 };
 
 const Bindings taxReform{
     {"cb_reformatrib2026", "aliqfixasreformatrib2026", R::BoolByValue},
 };
 
-const QStringList issuerHighlighted{
-    "edtemail", "edttrib_nacionais", "edthostncm", "edtSmtpHost", "edtSmtpPort",
-    "edtSmtpUser", "edtSmtpPass", "edtcc", "edtloginpayer", "edtsenhapayer",
-};
-
 const QStringList issuerIdle{
     "edtserie_certificado_nfe", "edtcertificado_arquivo", "edtsenha",
 };
-
-const QStringList issuerNavigating = issuerHighlighted + QStringList{"edtserie_certificado_nfe", "edtcertificado_arquivo"};
-
-const QStringList issuerQuoteFiltered{
-    "edtemail", "edtSmtpHost", "edtSmtpUser", "edtSmtpPass", "edtcc", "edthostncm", "edtloginpayer", "edtsenhapayer",
-};
-
-const QStringList issuerDigitsOnly{"edtSmtpPort"};
 
 const QStringList issuerRetypeTaxes{"edtemail", "edttrib_nacionais", "edthostncm"};
 

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // The issuer and transmission screens as tables: what each control shows
-// and stores, which controls carry key behaviours, and the focus order.
+// and stores with its key behaviours, and the focus order.
 namespace zop::screens::fiscal {
 
 // Transmission settings (the record of confnf.xml), in the order the
@@ -22,11 +22,7 @@ extern const Bindings certificateAccess;
 extern const Bindings issuerSettings;
 extern const Bindings taxReform;
 
-extern const QStringList issuerHighlighted;   // focus colour
-extern const QStringList issuerIdle;          // the idle colour always
-extern const QStringList issuerNavigating;    // Enter/Down, Up, Esc = "ESC - Voltar"
-extern const QStringList issuerQuoteFiltered; // Enter, Esc and ' never reach the text
-extern const QStringList issuerDigitsOnly;
+extern const QStringList issuerIdle; // the idle colour always
 // Leaving any of these retypes the national taxes box as money.
 extern const QStringList issuerRetypeTaxes;
 extern const QStringList issuerFocusOrder;

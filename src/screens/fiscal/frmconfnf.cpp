@@ -21,7 +21,6 @@ namespace zop::screens {
 namespace {
 
 constexpr int statusPauseMs = 400;
-const QString certificateFileFilter = QStringLiteral("Certificado digital (PFX)|*.pfx;*.p12");
 
 void showStatus(QLabel& line, const CertificateStatus& status)
 {
@@ -75,7 +74,6 @@ Tfrmconfnf::Tfrmconfnf(QWidget* parent)
     onClick(ui_->btvolta, [this] { reject(); });
     onClick(ui_->btconfig, [this] { openSubScreen<Tfrmconfignf>(false); });
     onClick(ui_->btcertificadonfe, [this] { chooseCertificate(); });
-    onClick(ui_->btbuscacertpfx, [this] { chooseCertificateFile(); });
     onClick(ui_->bttestaemail, [this] { sendTestEmail(); });
 
     auto restart = [](QTimer* timer) { return [timer] { timer->start(); }; };
@@ -88,23 +86,10 @@ Tfrmconfnf::~Tfrmconfnf() = default;
 
 void Tfrmconfnf::attachKeyRules()
 {
-    KeyRules highlight;
-    highlight.highlight = true;
-    attachKeys(*this, fiscal::issuerHighlighted, highlight);
+    // Esc in a box is "ESC - Voltar".
+    attachBoundRows(ui_->btvolta);
     for (const QString& name : fiscal::issuerIdle)
         showIdleColour(*findControl<QWidget>(*this, name));
-
-    KeyRules navigate;
-    navigate.navigate = true;
-    attachKeys(*this, fiscal::issuerNavigating, navigate, ui_->btvolta);
-
-    KeyRules quotes;
-    quotes.swallow = enterEscQuote;
-    attachKeys(*this, fiscal::issuerQuoteFiltered, quotes);
-
-    KeyRules digits;
-    digits.filter = CharFilter::Digits;
-    attachKeys(*this, fiscal::issuerDigitsOnly, digits);
 
     KeyRules retype;
     retype.onLeave.push_back([this] { retypeNationalTaxes(); });
@@ -156,11 +141,6 @@ void Tfrmconfnf::chooseCertificate()
     // A store that could not be read is no choice: the serial shown stays.
     if (chosen)
         showText(*ui_->edtserie_certificado_nfe, *chosen);
-}
-
-void Tfrmconfnf::chooseCertificateFile()
-{
-    showText(*ui_->edtcertificado_arquivo, buscaarquivo(ui_->edtcertificado_arquivo->text(), certificateFileFilter));
 }
 
 void Tfrmconfnf::showSerialStatus()

@@ -30,7 +30,6 @@ private:
     void attachKeyRules();
     void save();
     void chooseCertificate();
-    void chooseCertificateFile();
     void retypeNationalTaxes();
     void showSerialStatus();
     void showFileStatus();

@@ -6,65 +6,54 @@ namespace {
 
 using R = Rule;
 
+// Every box but the series has the focus colour and the navigation keys.
 const Bindings terminal{
-    {"edtlogo", "NFe_Pasta_Logo", R::Text, {.upperCase = fileNamesInCapitals}},
-    {"edtmargaagua", "NFe_Pasta_Marca_Agua", R::Text, {.upperCase = fileNamesInCapitals}},
-    {"edtimpressora", "NFe_Nome_Impressora", R::Text},
+    {"edtlogo", "NFe_Pasta_Logo", R::Text,
+     {.upperCase = fileNamesInCapitals, .keys = quotesSwallowed, .picker = {"btbuscalogo", pickImage}}},
+    {"edtmargaagua", "NFe_Pasta_Marca_Agua", R::Text,
+     {.upperCase = fileNamesInCapitals, .keys = quotesSwallowed, .picker = {"btbuscamarca", pickImage}}},
+    {"edtimpressora", "NFe_Nome_Impressora", R::Text,
+     {.keys = quotesSwallowed, .picker = {"btbuscaimpressora", pickPrinter},
+      .hint = {"lbavisoimpressora", printerHint, false}}},
     {"cbdanfe", "nfe_danfe_modelo", R::Position},
     {"cbpreview", "nfe_preview", R::BoolByText},
-    {"edtmargemesquerda", "NFE_DANFE_Margem_Esquerda", R::WholeNumber, {.range = wholeColumn, .upperCase = true}},
-    {"edtmargemdireita", "NFE_DANFE_Margem_Direita", R::WholeNumber, {.range = wholeColumn, .upperCase = true}},
+    {"edtmargemesquerda", "NFE_DANFE_Margem_Esquerda", R::WholeNumber,
+     {.range = wholeColumn, .upperCase = true, .keys = digitsOnly}},
+    {"edtmargemdireita", "NFE_DANFE_Margem_Direita", R::WholeNumber,
+     {.range = wholeColumn, .upperCase = true, .keys = digitsOnly}},
 };
 
 const Bindings counter{
-    {"edtnumero", "nf", R::WholeNumber, {.range = wholeColumn, .upperCase = true}},
+    {"edtnumero", "nf", R::WholeNumber, {.range = wholeColumn, .upperCase = true, .keys = digitsOnly}},
 };
 
 // In the order of the statement's columns; loading follows the same table.
 const Bindings shopDefaults{
-    {"edtobs1", "obs1", R::Text, {.upperCase = true}},
-    {"edtobs2", "obs2", R::Text, {.upperCase = true}},
-    {"edtobs3", "obs3", R::Text, {.upperCase = true}},
-    {"edtobs4", "obs4", R::Text, {.upperCase = true}},
-    {"edtobs5", "obs5", R::Text, {.upperCase = true}},
-    {"edtobs6", "obs6", R::Text, {.upperCase = true}},
-    {"edtobs7", "obs7", R::Text, {.upperCase = true}},
+    {"edtobs1", "obs1", R::Text, {.upperCase = true, .keys = quotesSwallowed}},
+    {"edtobs2", "obs2", R::Text, {.upperCase = true, .keys = quotesSwallowed}},
+    {"edtobs3", "obs3", R::Text, {.upperCase = true, .keys = quotesSwallowed}},
+    {"edtobs4", "obs4", R::Text, {.upperCase = true, .keys = quotesSwallowed}},
+    {"edtobs5", "obs5", R::Text, {.upperCase = true, .keys = quotesSwallowed}},
+    {"edtobs6", "obs6", R::Text, {.upperCase = true, .keys = quotesSwallowed}},
+    {"edtobs7", "obs7", R::Text, {.upperCase = true, .keys = quotesSwallowed}},
     {"rgmo", "NFe_Servicos_forma", R::Position},
-    {"edtcfopmo", "NFe_CFOP_Servicos", R::Text, {.upperCase = true}},
-    {"edtncm_mo", "NFe_NCM_Servicos", R::Text},
-    {"edtcsosn_servicos", "NFe_CSOSN_Servicos", R::Text, {.upperCase = true}},
+    {"edtcfopmo", "NFe_CFOP_Servicos", R::Text, {.upperCase = true, .keys = digitsOnly}},
+    {"edtncm_mo", "NFe_NCM_Servicos", R::Text, {.keys = digitsOnly, .hint = {"lbavisoncm_mo", ncmHint}}},
+    {"edtcsosn_servicos", "NFe_CSOSN_Servicos", R::Text, {.upperCase = true, .keys = digitsOnly}},
     {"rgdesp", "NFe_Despesas_forma", R::Position},
-    {"edtcfop_despesas", "NFe_CFOP_Despesas", R::Text, {.upperCase = true}},
-    {"edtncm_depesas", "NFe_NCM_Despesas", R::Text},
-    {"edtcsosn_despesas", "NFe_CSOSN_Despesas", R::Text, {.upperCase = true}},
-    {"edtcfopprod", "NFe_CFOP_produtos", R::Text, {.upperCase = true}},
-    {"edtncmprod", "NFe_NCM_produtos", R::Text},
-    {"edtcsosnprod", "NFe_CSOSN_produtos", R::Text, {.upperCase = true}},
+    {"edtcfop_despesas", "NFe_CFOP_Despesas", R::Text, {.upperCase = true, .keys = digitsOnly}},
+    {"edtncm_depesas", "NFe_NCM_Despesas", R::Text, {.keys = digitsOnly, .hint = {"lbavisoncm_depesas", ncmHint}}},
+    {"edtcsosn_despesas", "NFe_CSOSN_Despesas", R::Text, {.upperCase = true, .keys = digitsOnly}},
+    {"edtcfopprod", "NFe_CFOP_produtos", R::Text, {.upperCase = true, .keys = digitsOnly}},
+    {"edtncmprod", "NFe_NCM_produtos", R::Text, {.keys = digitsOnly, .hint = {"lbavisoncmprod", ncmHint}}},
+    {"edtcsosnprod", "NFe_CSOSN_produtos", R::Text, {.upperCase = true, .keys = digitsOnly}},
     {"cbaproveitamento", "NFE_Aproveitamento_credito", R::BoolByText},
-    {"edtaliquotasimples", "NFE_Aliquota_Aproveitamento_credito", R::Number, {.decimals = 5}},
+    {"edtaliquotasimples", "NFE_Aliquota_Aproveitamento_credito", R::Number, {.decimals = 5, .keys = decimalComma}},
     {"cbreservarnumero", "NFE_Reservar_Numero", R::BoolByText},
     {"edtserie", "NFE_Serie", R::WholeNumber, {.whenEmpty = "1", .range = wholeColumn, .upperCase = true}},
     {"cb_obsos", "obs_os", R::BoolByValue},
     {"cb_desconto_so_prod", "desconto_so_prodos", R::BoolByValue},
-    {"edtpartilha", "ICMS_INTER", R::Money, {.decimals = 5}},
-};
-
-// Every box but the series.
-const KeyLists keys{
-    .highlighted = {"edtlogo", "edtmargaagua", "edtimpressora", "edtnumero",
-                    "edtobs1", "edtobs2", "edtobs3", "edtobs4", "edtobs5", "edtobs6", "edtobs7",
-                    "edtaliquotasimples", "edtcfopmo", "edtcsosn_servicos", "edtncm_mo",
-                    "edtcfop_despesas", "edtcsosn_despesas", "edtncm_depesas",
-                    "edtcfopprod", "edtcsosnprod", "edtncmprod", "edtpartilha",
-                    "edtmargemesquerda", "edtmargemdireita"},
-    .quoteFiltered = {"edtlogo", "edtmargaagua", "edtimpressora",
-                      "edtobs1", "edtobs2", "edtobs3", "edtobs4", "edtobs5", "edtobs6", "edtobs7"},
-    .digits = {"edtnumero", "edtmargemesquerda", "edtmargemdireita",
-               "edtcfopmo", "edtcsosn_servicos", "edtncm_mo",
-               "edtcfop_despesas", "edtcsosn_despesas", "edtncm_depesas",
-               "edtcfopprod", "edtcsosnprod", "edtncmprod", "edtpartilha"},
-    .decimalComma = {"edtaliquotasimples"},
-    .retypedOnLeave = "edtpartilha",
+    {"edtpartilha", "ICMS_INTER", R::Money, {.decimals = 5, .keys = digitsOnly}},
 };
 
 const QStringList focusOrder{
@@ -77,21 +66,8 @@ const QStringList focusOrder{
     "cb_obsos", "cb_desconto_so_prod",
 };
 
-const std::vector<PickerButton> pickers{
-    {"btbuscalogo", "edtlogo", PickerKind::Image},
-    {"btbuscamarca", "edtmargaagua", PickerKind::Image},
-    {"btbuscaimpressora", "edtimpressora", PickerKind::Printer},
-};
-
-const std::vector<Hint> hints{
-    {{"edtimpressora"}, "lbavisoimpressora", printerHint, false},
-    {{"edtncm_mo"}, "lbavisoncm_mo", ncmHint},
-    {{"edtncm_depesas"}, "lbavisoncm_depesas", ncmHint},
-    {{"edtncmprod"}, "lbavisoncmprod", ncmHint},
-};
-
 } // namespace
 
-const SettingsTables nfeTables{terminal, counter, shopDefaults, keys, focusOrder, pickers, hints};
+const SettingsTables nfeTables{terminal, counter, shopDefaults, focusOrder, "edtpartilha"};
 
 } // namespace zop::screens::fiscal

@@ -1,5 +1,6 @@
 #include "nfesettings.h"
 
+#include "common/pickers.h"
 #include "common/printers.h"
 #include "nfecodes.h"
 
@@ -20,6 +21,19 @@ QString cscHint(const QStringList& texts)
     const QString csc = texts.value(0);
     const QString problem = cscProblem(csc);
     return problem.isEmpty() ? cscIdProblem(texts.value(1), csc) : problem;
+}
+
+std::optional<QString> pickImage(const QString& current)
+{
+    return buscaimagem(current, imageFilter);
+}
+
+std::optional<QString> pickPrinter(const QString&)
+{
+    const QString printer = buscaimpressora();
+    if (printer.isEmpty())
+        return std::nullopt;
+    return printer;
 }
 
 } // namespace zop::screens::fiscal

@@ -5,41 +5,28 @@
 
 #include <QStringList>
 #include <limits>
-#include <vector>
+#include <optional>
 
 // What the NF-e and NFC-e settings screens state as tables: the same three
 // stores (this terminal's `path`, the counter in `sistema`, the shop's
-// defaults in `confignf`), key behaviours, pickers and hint lines.
+// defaults in `confignf`), whose rows carry their boxes' keys, pickers and
+// hint lines.
 namespace zop::screens::fiscal {
-
-// The key behaviours, as the lists of controls that carry each.
-struct KeyLists {
-    QStringList highlighted = {};   // focus colour and navigation keys; Esc leaves
-    QStringList quoteFiltered = {}; // Esc and both quotes never reach the text
-    QStringList digits = {};
-    QStringList decimalComma = {};  // a typed "." becomes ","
-    // A box retyped with ajustavalor whenever a highlighted box is left.
-    const char* retypedOnLeave = nullptr;
-};
-
-enum class PickerKind { Image, Printer };
-
-struct PickerButton {
-    const char* button;
-    const char* box;
-    PickerKind kind;
-};
 
 // Everything one settings screen declares.
 struct SettingsTables {
     const Bindings& terminal;     // `path`
     const Bindings& counter;      // `sistema`
     const Bindings& shopDefaults; // `confignf`, in the order of the statement's columns
-    const KeyLists& keys;
     const QStringList& focusOrder;
-    const std::vector<PickerButton>& pickers;
-    const std::vector<Hint>& hints;
+    // A box retyped with ajustavalor whenever a box that navigates is left.
+    const char* retypedOnLeave = nullptr;
 };
+
+// The keys of the boxes: each has the focus colour and the navigation keys.
+inline constexpr BoxKeys quotesSwallowed{.highlight = true, .navigate = true, .swallow = escBothQuotes};
+inline constexpr BoxKeys digitsOnly{.highlight = true, .navigate = true, .filter = CharFilter::Digits};
+inline constexpr BoxKeys decimalComma{.highlight = true, .navigate = true, .filter = CharFilter::DecimalComma};
 
 // The image files the DANFE and DANFCE can print.
 inline const QString imageFilter = QStringLiteral("Imagens BMP|*.bmp|Imagens JPEG|*.jpg");
@@ -60,5 +47,9 @@ inline constexpr bool fileNamesInCapitals = false;
 QString printerHint(const QStringList& texts); // a printer name
 QString ncmHint(const QStringList& texts);     // an NCM code
 QString cscHint(const QStringList& texts);     // the CSC, then its identifier
+
+// Pickers of the boxes: an image file; a printer (backing out keeps the box).
+std::optional<QString> pickImage(const QString& current);
+std::optional<QString> pickPrinter(const QString& current);
 
 } // namespace zop::screens::fiscal

@@ -3,7 +3,6 @@
 #include "common/errors.h"
 #include "common/guarded.h"
 #include "common/numbers.h"
-#include "common/pickers.h"
 #include "data/dm.h"
 #include "screens/framework/keys.h"
 #include "screens/framework/controls.h"
@@ -14,13 +13,6 @@
 namespace zop::screens {
 
 namespace {
-
-const QString escBothQuotes = QStringLiteral("\x1b\"'");
-
-QLineEdit& box(QWidget& form, const char* name)
-{
-    return *findControl<QLineEdit>(form, name);
-}
 
 // A text that is no number is left for the save to name.
 void retypeMoney(QLineEdit& edit)
@@ -49,30 +41,14 @@ NfeSettingsScreen::NfeSettingsScreen(QWidget* parent, const fiscal::SettingsTabl
 
 void NfeSettingsScreen::attachTables(QAbstractButton& saveButton, QAbstractButton& leaveButton)
 {
-    const fiscal::KeyLists& keys = tables_.keys;
-    KeyRules highlighted;
-    highlighted.highlight = true;
-    highlighted.navigate = true;
-    if (keys.retypedOnLeave) {
-        QLineEdit* retyped = &box(*this, keys.retypedOnLeave);
-        highlighted.onLeave.push_back([retyped] { retypeMoney(*retyped); });
+    KeyRules retyped;
+    if (tables_.retypedOnLeave) {
+        QLineEdit* box = findControl<QLineEdit>(*this, tables_.retypedOnLeave);
+        retyped.onLeave.push_back([box] { retypeMoney(*box); });
     }
-    attachKeys(*this, keys.highlighted, highlighted, &leaveButton);
-    KeyRules quotes;
-    quotes.swallow = escBothQuotes;
-    attachKeys(*this, keys.quoteFiltered, quotes);
-    KeyRules digits;
-    digits.filter = CharFilter::Digits;
-    attachKeys(*this, keys.digits, digits);
-    KeyRules decimals;
-    decimals.filter = CharFilter::DecimalComma;
-    attachKeys(*this, keys.decimalComma, decimals);
+    attachBoundRows(&leaveButton, retyped);
     setFocusOrder(*this, tables_.focusOrder);
-    attachHints(*this, tables_.hints);
 
-    for (const fiscal::PickerButton& picker : tables_.pickers) {
-        onClick(findControl<QAbstractButton>(*this, picker.button), [this, &picker] { pick(picker); });
-    }
     onClick(&saveButton, [this] { save(); });
     onClick(&leaveButton, [this] { reject(); });
 }
@@ -96,19 +72,6 @@ void NfeSettingsScreen::save()
         {{&terminal_}},
     });
     accept();
-}
-
-void NfeSettingsScreen::pick(const fiscal::PickerButton& picker)
-{
-    QLineEdit& edit = box(*this, picker.box);
-    if (picker.kind == fiscal::PickerKind::Image) {
-        showText(edit, buscaimagem(edit.text(), fiscal::imageFilter));
-        return;
-    }
-    // Leaving the picker without a choice keeps the printer that was there.
-    const QString printer = buscaimpressora();
-    if (!printer.isEmpty())
-        showText(edit, printer);
 }
 
 } // namespace zop::screens

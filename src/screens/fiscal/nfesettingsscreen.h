@@ -21,7 +21,6 @@ protected:
 
 private:
     void save();
-    void pick(const fiscal::PickerButton& picker);
 
     const fiscal::SettingsTables& tables_;
     DatasetStore path_;

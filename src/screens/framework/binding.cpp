@@ -362,6 +362,10 @@ QStringList Binder::problems() const
         if (b.with.zeroUnlessChecked
             && !form_.findChild<QAbstractButton*>(QLatin1String(b.with.zeroUnlessChecked)))
             list << QStringLiteral("control %1").arg(QLatin1String(b.with.zeroUnlessChecked));
+        // The names the row's picker and hint line use.
+        for (const char* other : {b.with.picker.button, b.with.hint.label, b.with.hint.alsoReads})
+            if (other && !form_.findChild<QWidget*>(QLatin1String(other)))
+                list << QStringLiteral("control %1").arg(QLatin1String(other));
     }
     return list;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hints.h"
+#include "keys.h"
 #include "pendingvalue.h"
 #include "radiogroup.h"
 
@@ -62,6 +64,13 @@ struct Range {
     qint64 max;
 };
 
+// A button beside a box that lets the operator choose its text.
+struct BoxPicker {
+    const char* button = nullptr; // none: the row has no picker
+    // What the box shows after the choice; none keeps what it holds.
+    std::optional<QString> (*choose)(const QString& current) = nullptr;
+};
+
 // What a binding adds to its rule; everything is optional.
 struct Options {
     // Shown for an empty field and saved for an empty box ("1", "RS"; "-1"
@@ -86,6 +95,10 @@ struct Options {
     // A number saved rounded to this many decimals (ABNT), as valorsql
     // writes it into a statement (5); -1 saves it as read.
     int decimals = -1;
+    // What the screen attaches to the control when it is built.
+    BoxKeys keys = {};
+    BoxPicker picker = {};
+    BoxHint hint = {};
 };
 
 struct Binding {

@@ -20,6 +20,15 @@ struct Hint {
     bool whileTyping = true;
 };
 
+// A hint stated on the row of the first box it reads; a literal, so that
+// tables of rows can hold it.
+struct BoxHint {
+    const char* label = nullptr; // none: the row has no hint
+    QString (*problem)(const QStringList& texts) = nullptr;
+    bool whileTyping = true;
+    const char* alsoReads = nullptr; // a second box, read after the row's own
+};
+
 // Connects each hint to its boxes and shows its current state.
 void attachHints(QWidget& form, const std::vector<Hint>& hints);
 

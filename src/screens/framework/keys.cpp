@@ -187,6 +187,16 @@ bool takesFocus(const QWidget* w)
 
 } // namespace
 
+KeyRules BoxKeys::rules() const
+{
+    KeyRules r;
+    r.highlight = highlight;
+    r.navigate = navigate;
+    r.swallow = QString::fromLatin1(swallow);
+    r.filter = filter;
+    return r;
+}
+
 void attachKeys(QWidget& control, const KeyRules& rules, QAbstractButton* leaveButton)
 {
     KeyBehaviour::of(&control).add(rules, leaveButton);

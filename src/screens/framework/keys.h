@@ -35,10 +35,23 @@ struct KeyRules {
 };
 
 // Typed characters that the screens swallow.
-inline const QString enterEsc = QStringLiteral("\r\x1b");
-inline const QString enterEscDoubleQuote = QStringLiteral("\r\x1b\"");
-inline const QString enterEscQuote = QStringLiteral("\r\x1b'");
-inline const QString enterEscBothQuotes = QStringLiteral("\r\x1b\"'");
+inline constexpr char enterEsc[] = "\r\x1b";
+inline constexpr char enterEscDoubleQuote[] = "\r\x1b\"";
+inline constexpr char enterEscQuote[] = "\r\x1b'";
+inline constexpr char enterEscBothQuotes[] = "\r\x1b\"'";
+inline constexpr char escBothQuotes[] = "\x1b\"'";
+
+// The key behaviour a binding row states for its control; a literal, so
+// that tables of rows can share it.
+struct BoxKeys {
+    bool highlight = false;        // focus colour
+    bool navigate = false;         // Enter/Down, Up, Esc: the screen's leave button
+    const char* swallow = nullptr; // typed characters that never reach the text
+    CharFilter filter = CharFilter::None;
+
+    bool any() const { return highlight || navigate || swallow || filter != CharFilter::None; }
+    KeyRules rules() const;
+};
 
 void attachKeys(QWidget& control, const KeyRules& rules, QAbstractButton* leaveButton = nullptr);
 void attachKeys(QWidget& form, const QStringList& controls, const KeyRules& rules,

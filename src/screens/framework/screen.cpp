@@ -1,13 +1,19 @@
 #include "screen.h"
 
+#include "controls.h"
+#include "hints.h"
+#include "keys.h"
+
 #include "common/guarded.h"
 #include "common/uiservices.h"
 #include "data/database.h"
 #include "store.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -20,6 +26,40 @@ const Binder& Screen::bind(Store& store, Bindings bindings)
     owned_.push_back(std::make_unique<Binder>(*this, store, std::move(bindings)));
     binders_.push_back(owned_.back().get());
     return *owned_.back();
+}
+
+void Screen::attachBoundRows(QAbstractButton* leaveButton, const KeyRules& extra)
+{
+    // A control bound twice gets the screen's extra keys once.
+    QSet<QWidget*> extended;
+    std::vector<Hint> hints;
+    for (const Binder* b : binders_)
+        for (const Binding& row : b->bindings()) {
+            const Options& with = row.with;
+            if (with.keys.any()) {
+                auto* control = findControl<QWidget>(*this, row.control);
+                attachKeys(*control, with.keys.rules(), leaveButton);
+                if (with.keys.navigate && !extended.contains(control)) {
+                    extended.insert(control);
+                    attachKeys(*control, extra);
+                }
+            }
+            if (with.hint.label) {
+                QStringList boxes{QLatin1String(row.control)};
+                if (with.hint.alsoReads)
+                    boxes << QLatin1String(with.hint.alsoReads);
+                hints.push_back({boxes, with.hint.label, with.hint.problem, with.hint.whileTyping});
+            }
+            if (with.picker.button) {
+                auto* box = findControl<QLineEdit>(*this, row.control);
+                onClick(findControl<QAbstractButton>(*this, with.picker.button),
+                        [box, choose = with.picker.choose] {
+                            if (const std::optional<QString> chosen = choose(box->text()))
+                                showText(*box, *chosen);
+                        });
+            }
+        }
+    attachHints(*this, hints);
 }
 
 void Screen::loadAll() const

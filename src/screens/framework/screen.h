@@ -37,6 +37,11 @@ protected:
     // Declares a binding table of the screen over one of its stores; the
     // screen owns the binder.
     const Binder& bind(Store& store, Bindings bindings);
+    // Attaches what the rows of every bound table say besides their values:
+    // key behaviours, hints and pickers. Esc in a box that navigates presses
+    // the leave button; `extra` is added to every such box (a function key
+    // of the screen, an action on leaving). Run once the controls exist.
+    void attachBoundRows(QAbstractButton* leaveButton, const KeyRules& extra = {});
     // Loads every bound table, in the order bound.
     void loadAll() const;
     // Saves in steps; when another terminal's change is kept, the screen

@@ -82,16 +82,8 @@ Tfrmconfetq::Tfrmconfetq(QWidget* parent)
     attachGridKeys(*ui_->dbgridetqitens,
                    {ui_->btetq_alteraitem, ui_->btvolta_etiqueta, ui_->btetq_novoitem, ui_->btetq_apagaitem});
 
-    KeyRules edits;
-    edits.highlight = true;
-    edits.navigate = true;
-    attachKeys(*this, labels::layoutEdits, edits, ui_->btvolta_etiqueta);
-    KeyRules digits;
-    digits.filter = CharFilter::Digits;
-    attachKeys(*this, labels::layoutDigitEdits, digits);
-    KeyRules description;
-    description.swallow = enterEsc;
-    attachKeys(*ui_->edtdescricao_etiqueta, description);
+    // Esc in a box of the edit page leaves the page.
+    attachBoundRows(ui_->btvolta_etiqueta);
     setFocusOrder(*this, labels::layoutFocusOrder);
 
     onClick(ui_->btnovaetiqueta, [this] { showEditPage(true); });

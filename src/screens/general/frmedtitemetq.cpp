@@ -76,15 +76,7 @@ Tfrmedtitemetq::Tfrmedtitemetq(Mode mode, QWidget* parent)
     // Left only by its two buttons, or Esc in its boxes.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    KeyRules numbers;
-    numbers.highlight = true;
-    numbers.navigate = true;
-    numbers.filter = CharFilter::Digits;
-    attachKeys(*this, labels::elementDigitEdits, numbers, ui_->btcancelar);
-    KeyRules mask;
-    mask.highlight = true;
-    mask.navigate = true;
-    attachKeys(*this, labels::elementMaskEdit, mask, ui_->btcancelar);
+    attachBoundRows(ui_->btcancelar);
     setFocusOrder(*this, labels::elementFocusOrder);
 
     onClick(ui_->btsalvar, [this] { save(); });

@@ -59,15 +59,10 @@ Tfrmetiquetadora::Tfrmetiquetadora(QWidget* parent)
     ui_->titulo->setPalette(heading);
     scaleTest_ = new ScaleReadingTest(*ui_->titulo, this);
 
-    KeyRules lpg;
-    lpg.highlight = true;
-    lpg.navigate = true;
-    lpg.filter = CharFilter::Digits;
-    lpg.functionKeys.emplace_back(Qt::Key_F2, [this] { ui_->cbpreview->toggle(); });
-    attachKeys(*this, general::lpgBoxes, lpg, ui_->btvolta);
-    KeyRules digits;
-    digits.filter = CharFilter::Digits;
-    attachKeys(*this, general::digitBoxes, digits);
+    // F2 in an LPG box toggles the preview option.
+    KeyRules f2;
+    f2.functionKeys.emplace_back(Qt::Key_F2, [this] { ui_->cbpreview->toggle(); });
+    attachBoundRows(ui_->btvolta, f2);
     setFocusOrder(*this, general::focusOrder);
 
     onClick(ui_->btcamera, [this] { takeSnapshot(); });

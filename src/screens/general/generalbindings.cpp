@@ -4,9 +4,17 @@ namespace zop::screens::general {
 
 using R = Rule;
 
+namespace {
+// The FTP host, user and password take what hosts, users and passwords hold.
+constexpr BoxKeys digits{.filter = CharFilter::Digits};
+// The LPG percentages, the only boxes with the focus colour and the
+// navigation keys (F2 toggles the preview option).
+constexpr BoxKeys percentage{.highlight = true, .navigate = true, .filter = CharFilter::Digits};
+} // namespace
+
 const Bindings camera{
     {"edtendereco_camera", "CAMERA_Host_IP", R::Text},
-    {"edtqualidade", "CAMERA_qualidade", R::WholeNumber, {.floor = Floor{30, 30}}},
+    {"edtqualidade", "CAMERA_qualidade", R::WholeNumber, {.floor = Floor{30, 30}, .keys = digits}},
 };
 
 const Bindings weighingMask{
@@ -34,30 +42,25 @@ const Bindings productOptions{
 };
 
 const Bindings lpgPercentages{
-    {"edtglp", "pGLP", R::Number, {.retypeMoney = true}},
-    {"edtglgn", "pGNn", R::Number, {.retypeMoney = true}},
-    {"edtglgi", "pGNi", R::Number, {.retypeMoney = true}},
+    {"edtglp", "pGLP", R::Number, {.retypeMoney = true, .keys = percentage}},
+    {"edtglgn", "pGNn", R::Number, {.retypeMoney = true, .keys = percentage}},
+    {"edtglgi", "pGNi", R::Number, {.retypeMoney = true, .keys = percentage}},
 };
 
 const Bindings integration{
     {"cbnapp", "REZA_Integrar", R::BoolByText},
     {"cbdfe", "DFE_Integrar", R::BoolByText},
-    {"edtvarreduradfe", "REZA_DFE_Intervalo", R::WholeNumber, {.whenEmpty = "60", .whenNotNumber = 60}},
+    {"edtvarreduradfe", "REZA_DFE_Intervalo", R::WholeNumber, {.whenEmpty = "60", .whenNotNumber = 60, .keys = digits}},
     {"edthostftp", "REZA_FTP_Host", R::Text},
-    {"edtportaftp", "REZA_FTP_Porta", R::Text},
+    {"edtportaftp", "REZA_FTP_Porta", R::Text, {.keys = digits}},
     {"edtuserftp", "REZA_FTP_User", R::Text},
     {"edtsenhaftp", "REZA_FTP_senha", R::Text, {.secret = true}},
     {"edtmgm_host", "MGM_Host", R::Text},
-    {"edtmgm_porta", "MGM_Porta", R::Text},
+    {"edtmgm_porta", "MGM_Porta", R::Text, {.keys = digits}},
     {"cb_infos", "CA_infos_prod", R::BoolByValue},
     {"cb_obs_finan", "Financeiro_obs_busca", R::BoolByValue},
     {"cb_aniver", "alerta_aniver", R::Position},
 };
-
-const QStringList lpgBoxes{"edtglp", "edtglgn", "edtglgi"};
-
-// The FTP host, user and password take what hosts, users and passwords hold.
-const QStringList digitBoxes{"edtqualidade", "edtvarreduradfe", "edtportaftp", "edtmgm_porta"};
 
 const QStringList focusOrder{
     "edtqualidade", "edtendereco_camera", "btcamera",

@@ -17,12 +17,6 @@ extern const Bindings productOptions;
 extern const Bindings lpgPercentages;     // `confignf`
 extern const Bindings integration;
 
-// The LPG boxes: focus colour, navigation keys (Esc leaves), F2 toggles the
-// preview option; the only controls with keys of their own.
-extern const QStringList lpgBoxes;
-// Boxes that take digits only.
-extern const QStringList digitBoxes;
-
 extern const QStringList focusOrder;
 
 } // namespace zop::screens::general

@@ -10,8 +10,12 @@ namespace {
 
 // Every edit box of both screens types capitals and holds at most 30 characters.
 constexpr Options box{.upperCase = true, .maxLength = 30};
+// Boxes with the focus colour and the navigation keys (Esc leaves the page or screen).
+constexpr BoxKeys moving{.highlight = true, .navigate = true};
+constexpr BoxKeys movingDigits{.highlight = true, .navigate = true, .filter = CharFilter::Digits};
+constexpr Options digitBox{.upperCase = true, .maxLength = 30, .keys = movingDigits};
 // A measure of an element: not a number (empty included) stores 0.
-constexpr Options measure{.whenNotNumber = 0, .upperCase = true, .maxLength = 30};
+constexpr Options measure{.whenNotNumber = 0, .upperCase = true, .maxLength = 30, .keys = movingDigits};
 
 } // namespace
 
@@ -26,20 +30,21 @@ db::MemoryRecord recordOf(const db::TableDef& table, const FieldValues& values)
 // The two positions are crossed on purpose: stored layouts keep "Posição X"
 // in ETQ_PY and "Posição Y" in ETQ_PX.
 const Bindings layoutSettings{
-    {"edtdescricao_etiqueta", "descricao", R::Text, box},
-    {"edtetq_avanco", "ETQ_Avanco", R::WholeNumber, box},
+    {"edtdescricao_etiqueta", "descricao", R::Text,
+     {.upperCase = true, .maxLength = 30, .keys = {.highlight = true, .navigate = true, .swallow = enterEsc}}},
+    {"edtetq_avanco", "ETQ_Avanco", R::WholeNumber, digitBox},
     {"cbetq_ativar_avanco", "ETQ_BackFeed", R::BoolByText},
     {"rgetq_resolucao", "ETQ_DPI", R::Position},
-    {"edtetq_Margem_esquerda", "ETQ_MargemEsquerda", R::WholeNumber, box},
+    {"edtetq_Margem_esquerda", "ETQ_MargemEsquerda", R::WholeNumber, digitBox},
     {"rgetq_modelo", "ETQ_Modelo", R::Position, {.whenEmpty = "1", .whenNotNumber = 1}},
     {"rgetq_origem", "ETQ_Origem", R::Position},
     {"cbetq_codigo_pagina", "ETQ_PaginaDeCodigo", R::Position},
-    {"edtetq_Temperatura", "ETQ_Temperatura", R::WholeNumber, box},
+    {"edtetq_Temperatura", "ETQ_Temperatura", R::WholeNumber, digitBox},
     {"rgetq_unidade", "ETQ_Unidade", R::Position},
-    {"edtetq_py", "ETQ_PY", R::WholeNumber, box},
-    {"edtetq_px", "ETQ_PX", R::WholeNumber, box},
-    {"edtetq_altura", "ETQ_Altura", R::WholeNumber, box},
-    {"edtetq_largura", "ETQ_Largura", R::WholeNumber, box},
+    {"edtetq_py", "ETQ_PY", R::WholeNumber, digitBox},
+    {"edtetq_px", "ETQ_PX", R::WholeNumber, digitBox},
+    {"edtetq_altura", "ETQ_Altura", R::WholeNumber, digitBox},
+    {"edtetq_largura", "ETQ_Largura", R::WholeNumber, digitBox},
     {"cbscript", "ETQ_Impressao_por_Script", R::BoolByText},
     {"edtcodigo_etiqueta", "codigo", R::Text, {.direction = Direction::LoadOnly}},
 };
@@ -59,16 +64,6 @@ const FieldValues newLayout{
     {"ETQ_Origem", 0},
     {"ETQ_Unidade", 0},
     {"ETQ_Impressao_por_Script", false},
-};
-
-const QStringList layoutEdits{
-    "edtdescricao_etiqueta", "edtetq_avanco", "edtetq_Margem_esquerda", "edtetq_Temperatura",
-    "edtetq_py", "edtetq_px", "edtetq_largura", "edtetq_altura",
-};
-
-const QStringList layoutDigitEdits{
-    "edtetq_avanco", "edtetq_Margem_esquerda", "edtetq_Temperatura",
-    "edtetq_py", "edtetq_px", "edtetq_largura", "edtetq_altura",
 };
 
 const QStringList layoutFocusOrder{
@@ -107,7 +102,7 @@ const Bindings elementSettings{
     {"edtliteral", "dado_literal", R::Text, box},
     {"edtinicio", "dado_pinicio", R::WholeNumber, measure},
     {"edtfim", "dado_pfim", R::WholeNumber, measure},
-    {"edtmascara", "dado_mascara", R::Text, box},
+    {"edtmascara", "dado_mascara", R::Text, {.upperCase = true, .maxLength = 30, .keys = moving}},
 };
 
 // Lines "007 PRECO": the element stores the code in front of the chosen line.
@@ -142,15 +137,6 @@ const FieldValues newElement{
     {"ErrorLevel", 1},
     {"Tipo", 0},
 };
-
-const QStringList elementDigitEdits{
-    "edtetq_px", "edtetq_py", "edtsubfonte", "edtmultiplicadorh", "edtmultiplicadorv",
-    "edtinicio", "edtfim", "edtlargurabarralarga", "edtlargurabarrafina", "edtaltura",
-    "edtespessurav", "edtespessurah", "edtalturacaixa", "edtlarguracaixa",
-    "edtlarguramodulo", "edterrorlevel", "edttipoqrcode",
-};
-
-const QStringList elementMaskEdit{"edtmascara"};
 
 const QStringList elementFocusOrder{
     "rgtipocomponente", "rgorientacao", "edtetq_px", "edtetq_py", "cbfonte_de_dados",

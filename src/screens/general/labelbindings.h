@@ -24,10 +24,6 @@ db::MemoryRecord recordOf(const db::TableDef& table, const FieldValues& values);
 // `etiquetas` on the edit page, in the order the save sets the fields.
 extern const Bindings layoutSettings;
 extern const FieldValues newLayout;
-// Edits of the edit page (focus colour, navigation, Esc cancels the page);
-// all but the description take digits only.
-extern const QStringList layoutEdits;
-extern const QStringList layoutDigitEdits;
 extern const QStringList layoutFocusOrder;
 
 // `etiq1` in the element editor, in the order the save sets the fields;
@@ -35,8 +31,6 @@ extern const QStringList layoutFocusOrder;
 extern const Bindings elementSettings;
 extern const Bindings elementField;
 extern const FieldValues newElement;
-extern const QStringList elementDigitEdits;
-extern const QStringList elementMaskEdit;
 extern const QStringList elementFocusOrder;
 
 // The settings panel each kind of element shows, by `operacao`.

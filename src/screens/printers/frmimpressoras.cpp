@@ -4,7 +4,6 @@
 
 #include "common/errors.h"
 #include "common/guarded.h"
-#include "common/pickers.h"
 #include "common/printing/testprints.h"
 #include "common/uiservices.h"
 #include "data/dm.h"
@@ -43,15 +42,10 @@ Tfrmimpressoras::Tfrmimpressoras(QWidget* parent)
     setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(sizeHint());
 
-    KeyRules keys;
-    keys.highlight = true;
-    keys.navigate = true;
-    keys.swallow = enterEscBothQuotes;
-    attachKeys(*this, printers::keyedBoxes, keys, ui_->btvolta);
-    setFocusOrder(*this, printers::keyedBoxes);
+    attachBoundRows(ui_->btvolta);
+    setFocusOrder(*this, printers::focusOrder);
 
     for (const printers::PrinterRow& row : printers::printerRows) {
-        onClick(findControl<QAbstractButton>(*this, row.picker), [this, &row] { choosePrinter(row); });
         onClick(findControl<QAbstractButton>(*this, row.test), [this, &row] { testPrinter(row); });
         if (row.modelPicker)
             onClick(findControl<QAbstractButton>(*this, row.modelPicker), [this, &row] { chooseModel(row); });
@@ -78,12 +72,6 @@ void Tfrmimpressoras::load()
 QLineEdit* Tfrmimpressoras::box(const char* name) const
 {
     return findControl<QLineEdit>(*this, name);
-}
-
-void Tfrmimpressoras::choosePrinter(const printers::PrinterRow& row)
-{
-    // Backing out of the picker gives "", which empties the box.
-    showText(*box(row.box), buscaimpressora());
 }
 
 void Tfrmimpressoras::chooseModel(const printers::PrinterRow& row)

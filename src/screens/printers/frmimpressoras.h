@@ -32,7 +32,6 @@ protected:
 
 private:
     QLineEdit* box(const char* name) const;
-    void choosePrinter(const printers::PrinterRow& row);
     void chooseModel(const printers::PrinterRow& row);
     void testPrinter(const printers::PrinterRow& row);
 

@@ -17,11 +17,11 @@ enum class TestPrint {
     Receipt, // an ESC/POS receipt sent raw, for the 80 mm printers
 };
 
-// One printer box with its "..." picker and its "Testar" button; the 80 mm
-// printers also name their model boxes and their model's "..." button.
+// One printer box with its "Testar" button (its "..." picker is on its
+// binding row); the 80 mm printers also name their model boxes and their
+// model's "..." button.
 struct PrinterRow {
     const char* box;
-    const char* picker;
     const char* test;
     TestPrint print;
     const char* document; // what a test page says the printer is for; none for receipts
@@ -31,8 +31,7 @@ struct PrinterRow {
 };
 extern const std::vector<PrinterRow> printerRows;
 
-// All eight boxes: focus colour, navigation (Esc leaves), Enter, Esc and
-// both quotes swallowed; in this order the focus moves.
-extern const QStringList keyedBoxes;
+// All eight boxes, in the order the focus moves.
+extern const QStringList focusOrder;
 
 } // namespace zop::screens::printers

@@ -3,7 +3,6 @@
 #include "ui_frmterminal.h"
 
 #include "common/guarded.h"
-#include "common/pickers.h"
 #include "common/uiservices.h"
 #include "data/dm.h"
 #include "screens/framework/controls.h"
@@ -40,16 +39,11 @@ Tfrmterminal::Tfrmterminal(QWidget* parent)
     ui_->setupUi(this);
     terms_.emplace(*this, terminal::termTexts);
 
-    KeyRules keys;
-    keys.highlight = true;
-    keys.navigate = true;
-    keys.swallow = enterEsc;
-    attachKeys(*this, terminal::terminalKeyedEdits, keys, ui_->btvolta);
+    attachBoundRows(ui_->btvolta);
     setFocusOrder(*this, terminal::terminalFocusOrder);
 
     onClick(ui_->btsalvar, [this] { save(); });
     onClick(ui_->btvolta, [this] { reject(); });
-    onClick(ui_->btbuscapastatef, [this] { chooseTefFolder(); });
     onClick(ui_->btnconfigtef, [this] { openTefSettings(); });
 }
 
@@ -114,11 +108,6 @@ void Tfrmterminal::save()
     }
 
     accept();
-}
-
-void Tfrmterminal::chooseTefFolder()
-{
-    showText(*ui_->edtpastatef, buscapasta(ui_->edtpastatef->text()));
 }
 
 void Tfrmterminal::openTefSettings()

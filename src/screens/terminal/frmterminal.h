@@ -28,7 +28,6 @@ protected:
 private:
     void fillPaymentLists();
     void save();
-    void chooseTefFolder();
     void openTefSettings();
 
     std::unique_ptr<Ui::Tfrmterminal> ui_;

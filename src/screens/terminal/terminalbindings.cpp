@@ -1,14 +1,21 @@
 #include "terminalbindings.h"
 
+#include "screens/framework/boxpickers.h"
+
 namespace zop::screens::terminal {
 
 using R = Rule;
 
+namespace {
+// Focus colour, navigation keys; Enter and Esc never reach the text.
+constexpr BoxKeys keyed{.highlight = true, .navigate = true, .swallow = enterEsc};
+} // namespace
+
 const Bindings identifiersAndSwitches{
-    {"edtid1", "idpdv1", R::Text},
-    {"edtid2", "idpdv2", R::Text},
-    {"edtid3", "idpdv3", R::Text},
-    {"edtid4", "idpdv4", R::Text},
+    {"edtid1", "idpdv1", R::Text, {.keys = keyed}},
+    {"edtid2", "idpdv2", R::Text, {.keys = keyed}},
+    {"edtid3", "idpdv3", R::Text, {.keys = keyed}},
+    {"edtid4", "idpdv4", R::Text, {.keys = keyed}},
     {"cbprevenda", "TA_prevenda", R::BoolByText},
     {"cbbaixaestoque", "TA_baixarestoqueprevenda", R::BoolByText},
     {"cbmostrarcusto", "TA_mostrar_custo_no_TA", R::BoolByText},
@@ -40,7 +47,7 @@ const Bindings identifiersAndSwitches{
 };
 
 const Bindings tefFolder{
-    {"edtpastatef", "TEF_Pasta_Integrar", R::Text},
+    {"edtpastatef", "TEF_Pasta_Integrar", R::Text, {.keys = keyed, .picker = {"btbuscapastatef", pickFolder}}},
 };
 
 const Bindings paymentLists{
@@ -61,10 +68,6 @@ const std::vector<TermText> termTexts{
 const std::vector<PaymentList> paymentEvents{
     {"cbformatroco", "0"},
     {"cbformatroca", "6"},
-};
-
-const QStringList terminalKeyedEdits{
-    "edtid1", "edtid2", "edtid3", "edtid4", "edtpastatef",
 };
 
 const QStringList terminalFocusOrder{

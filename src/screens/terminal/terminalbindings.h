@@ -34,8 +34,6 @@ struct PaymentList {
 };
 extern const std::vector<PaymentList> paymentEvents;
 
-// Edits with the focus colour and navigation keys (Esc leaves).
-extern const QStringList terminalKeyedEdits;
 extern const QStringList terminalFocusOrder;
 
 // The TEF screen binds no keys; only the PIN pad port is typed in capitals.
