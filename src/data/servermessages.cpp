@@ -1,7 +1,5 @@
 #include "servermessages.h"
 
-#include "database.h"
-
 #include <QSqlError>
 
 namespace zop::db {
