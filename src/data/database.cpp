@@ -59,19 +59,6 @@ bool isLoginRefusal(const QSqlError& e)
     return serverConnectionProblem(e) == ConnectionProblem::LoginRefused;
 }
 
-QString sqlErrorText(const QSqlError& error)
-{
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.text().trimmed();
-    if (text.isEmpty())
-        return QStringLiteral("Erro do banco de dados");
-    // SQLite gave up waiting for another terminal's write.
-    if (text.contains(QLatin1String("database is locked"), Qt::CaseInsensitive))
-        return QStringLiteral("O banco de dados está em uso por outro terminal; tente novamente. (%1)").arg(text);
-    return text;
-}
-
 Database::Database(const QString& connectionName, QObject* parent)
     : QObject(parent), name_(connectionName)
 {

@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "engine.h"
 #include "schema.h"
+#include "servermessages.h"
 
 #include <QHash>
 #include <QObject>
@@ -118,7 +119,6 @@ private:
     QHash<QString, QSet<QString>> catalogue_; // table -> columns, lower case
 };
 
-QString sqlErrorText(const QSqlError& error);
 
 // Whether a failed server connection was a refused user or password (which
 // the login dialog can mend), not a server that turns this computer away.

@@ -4,6 +4,19 @@
 
 namespace zop::db {
 
+QString sqlErrorText(const QSqlError& error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    if (text.isEmpty())
+        return QStringLiteral("Erro do banco de dados");
+    // SQLite gave up waiting for another terminal's write.
+    if (text.contains(QLatin1String("database is locked"), Qt::CaseInsensitive))
+        return QStringLiteral("O banco de dados está em uso por outro terminal; tente novamente. (%1)").arg(text);
+    return text;
+}
+
 namespace {
 
 constexpr const char* connectionLost = "A conexão com o servidor caiu; nada foi gravado.";

@@ -6,6 +6,9 @@ class QSqlError;
 
 namespace zop::db {
 
+// The engine's own text of an error (the driver's when the engine gave none).
+QString sqlErrorText(const QSqlError& error);
+
 // What a database server's refusal means for the operator, in Portuguese,
 // from its SQLSTATE (the exact code, else its class) or, for a connection
 // that broke without one, from the driver's words; "" when nothing is
