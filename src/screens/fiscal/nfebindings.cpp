@@ -46,7 +46,7 @@ const Bindings shopDefaults{
     {"edtserie", "NFE_Serie", R::WholeNumber, {.whenEmpty = "1", .range = wholeColumn, .upperCase = true}},
     {"cb_obsos", "obs_os", R::BoolByValue},
     {"cb_desconto_so_prod", "desconto_so_prodos", R::BoolByValue},
-    {"edtpartilha", "ICMS_INTER", R::Money, {.decimals = 5}},
+    {"edtpartilha", "ICMS_INTER", R::Money, {.range = Range{0, 100}, .decimals = 5}},
 };
 
 // Every box but the series.
@@ -62,8 +62,8 @@ const KeyLists keys{
     .digits = {"edtnumero", "edtmargemesquerda", "edtmargemdireita",
                "edtcfopmo", "edtcsosn_servicos", "edtncm_mo",
                "edtcfop_despesas", "edtcsosn_despesas", "edtncm_depesas",
-               "edtcfopprod", "edtcsosnprod", "edtncmprod", "edtpartilha"},
-    .decimalComma = {"edtaliquotasimples"},
+               "edtcfopprod", "edtcsosnprod", "edtncmprod"},
+    .decimalComma = {"edtaliquotasimples", "edtpartilha"},
     .retypedOnLeave = "edtpartilha",
 };
 

@@ -62,7 +62,7 @@ Tfrmetiquetadora::Tfrmetiquetadora(QWidget* parent)
     KeyRules lpg;
     lpg.highlight = true;
     lpg.navigate = true;
-    lpg.filter = CharFilter::Digits;
+    lpg.filter = CharFilter::DecimalComma;
     lpg.functionKeys.emplace_back(Qt::Key_F2, [this] { ui_->cbpreview->toggle(); });
     attachKeys(*this, general::lpgBoxes, lpg, ui_->btvolta);
     KeyRules digits;

@@ -4,6 +4,10 @@ namespace zop::screens::general {
 
 using R = Rule;
 
+namespace {
+constexpr Range percentage{0, 100};
+} // namespace
+
 const Bindings camera{
     {"edtendereco_camera", "CAMERA_Host_IP", R::Text},
     {"edtqualidade", "CAMERA_qualidade", R::WholeNumber, {.floor = Floor{30, 30}}},
@@ -34,15 +38,15 @@ const Bindings productOptions{
 };
 
 const Bindings lpgPercentages{
-    {"edtglp", "pGLP", R::Number, {.retypeMoney = true}},
-    {"edtglgn", "pGNn", R::Number, {.retypeMoney = true}},
-    {"edtglgi", "pGNi", R::Number, {.retypeMoney = true}},
+    {"edtglp", "pGLP", R::Decimal, {.range = percentage}},
+    {"edtglgn", "pGNn", R::Decimal, {.range = percentage}},
+    {"edtglgi", "pGNi", R::Decimal, {.range = percentage}},
 };
 
 const Bindings integration{
     {"cbnapp", "REZA_Integrar", R::BoolByText},
     {"cbdfe", "DFE_Integrar", R::BoolByText},
-    {"edtvarreduradfe", "REZA_DFE_Intervalo", R::WholeNumber, {.whenEmpty = "60", .whenNotNumber = 60}},
+    {"edtvarreduradfe", "REZA_DFE_Intervalo", R::WholeNumber, {.whenNotNumber = 60}},
     {"edthostftp", "REZA_FTP_Host", R::Text},
     {"edtportaftp", "REZA_FTP_Porta", R::Text},
     {"edtuserftp", "REZA_FTP_User", R::Text},
