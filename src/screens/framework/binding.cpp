@@ -215,7 +215,7 @@ bool wellFormedText(const QString& text)
         const QChar c = text[i];
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
-        else if (c.isSurrogate())
+        else if (c.isSurrogate() || c.isNull())
             return false;
     }
     return true;

@@ -167,8 +167,9 @@ void chooseEntry(QComboBox& list, const QString& text);
 QString linesText(const QString& plainText);
 QString plainFromLines(const QString& lines);
 
-// Whether every UTF-16 surrogate of the text comes in a pair; a lone one
-// would be stored as a broken character that swallows the next one.
+// Whether every UTF-16 surrogate of the text comes in a pair (a lone one
+// would be stored as a broken character that swallows the next one) and the
+// text holds no NUL (PostgreSQL refuses it; SQLite cuts the text there).
 bool wellFormedText(const QString& text);
 
 // Puts a text into an edit whose typing limit stays what it was: a longer

@@ -611,13 +611,22 @@ private slots:
         QCOMPARE(form.spin->maximum(), 999999);
     }
 
-    // Pasted text with a lone surrogate would be stored broken: refused,
-    // naming the box.
-    void loneSurrogateIsRefused()
+    // Pasted text with a lone surrogate would be stored broken, and a NUL
+    // is refused by PostgreSQL and cuts the text on SQLite: refused before
+    // any write, naming the box.
+    void invalidCharacterIsRefused_data()
     {
+        QTest::addColumn<QChar>("character");
+        QTest::newRow("lone surrogate") << QChar(0xD800);
+        QTest::newRow("NUL") << QChar(0);
+    }
+
+    void invalidCharacterIsRefused()
+    {
+        QFETCH(QChar, character);
         store("idpdv1", "ANTES");
         Form form;
-        form.edit->setText(QString("CAIXA") + QChar(0xD800) + "1");
+        form.edit->setText(QString("CAIXA") + character + "1");
         Binder binder(form.widget, *pathStore_, {{"edit", "idpdv1", Rule::Text}});
         QVERIFY_THROWS_EXCEPTION(Error, saveInOrder({{{&binder}}}));
         QCOMPARE(stored("idpdv1"), QString("ANTES"));
