@@ -270,6 +270,19 @@ quint64 Database::catalogueGeneration()
     return generation_;
 }
 
+namespace {
+
+// Table names as lower-case parameters of an IN list, and its "?, ?" marks.
+std::pair<QVariantList, QString> lowerCaseParameters(const QStringList& names)
+{
+    QVariantList values;
+    for (const QString& n : names)
+        values << n.toLower();
+    return {values, QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))};
+}
+
+} // namespace
+
 void Database::readCatalogue()
 {
     if (catalogueRead_)
@@ -279,10 +292,7 @@ void Database::readCatalogue()
     QStringList names{QStringLiteral("zop_versao")};
     for (const TableDef* t : allTables())
         names << QLatin1String(t->name);
-    QVariantList values;
-    for (const QString& n : names)
-        values << n.toLower();
-    const QString marks = QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    const auto [values, marks] = lowerCaseParameters(names);
     QSqlQuery q = isRemote()
         ? run(QStringLiteral("SELECT c.relname, a.attname FROM pg_catalog.pg_class c "
                              "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid "
@@ -310,10 +320,7 @@ bool Database::hasTable(const QString& table)
 
 bool Database::hasAnyTable(const QStringList& tables)
 {
-    QVariantList values;
-    for (const QString& t : tables)
-        values << t.toLower();
-    const QString marks = QStringList(tables.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    const auto [values, marks] = lowerCaseParameters(tables);
     QSqlQuery q = isRemote()
         ? run(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c "
                              "WHERE c.relnamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = current_schema()) "
