@@ -26,6 +26,16 @@ env HOME="$demo/home" CUPS_SERVER="$demo/sem-cups.sock" QT_QPA_PLATFORM=xcb \
   ZOP_SCREENSHOTS_DIR="$demo/fotos" ZOP_SCREENSHOTS_OPERATOR="$operator" ZOP_SCREENSHOTS_PASSWORD="$password" \
   timeout 300 xvfb-run -a -s "-nolisten tcp -screen 0 1280x1024x24" "$build/src/configsistema"
 
+# A second terminal whose data folder holds no shop's database yet: how a
+# new shop starts ("Primeiro operador").
+mkdir -p "$demo/loja-nova/terminal" "$demo/loja-nova/dados"
+cp "$demo/terminal/terminal.db" "$demo/loja-nova/terminal/"
+cd "$demo/loja-nova/terminal"
+env HOME="$demo/home" CUPS_SERVER="$demo/sem-cups.sock" QT_QPA_PLATFORM=xcb \
+  QT_PLUGIN_PATH="$build/screenshots" QT_QPA_GENERIC_PLUGINS=zopscreenshots \
+  ZOP_SCREENSHOTS_DIR="$demo/fotos" ZOP_SCREENSHOTS_NEW_SHOP="$demo/loja-nova/dados" \
+  timeout 120 xvfb-run -a -s "-nolisten tcp -screen 0 1280x1024x24" "$build/src/configsistema"
+
 out="$root/docs/screenshots"
 mkdir -p "$out"
 rm -f "$out"/*.png

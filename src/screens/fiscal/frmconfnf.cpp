@@ -67,6 +67,8 @@ Tfrmconfnf::Tfrmconfnf(QWidget* parent)
       fileStatusTimer_(pauseTimer(this, [this] { showFileStatus(); }))
 {
     ui_->setupUi(this);
+    showMaskAs(*this, {QStringLiteral("edtSmtpPass"), QStringLiteral("edtsenhapayer"), QStringLiteral("edtsenha")},
+               QLatin1Char('#'));
     attachKeyRules();
     setFocusOrder(*this, fiscal::issuerFocusOrder);
 

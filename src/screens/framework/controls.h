@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QChar>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace zop::screens {
 
@@ -23,5 +25,9 @@ T* findControl(const QObject& form, const char* name)
 {
     return findControl<T>(form, QString::fromLatin1(name));
 }
+
+// Masked boxes of the form show `mask` for each character, whatever the
+// style would draw ("#" for the issuer's secrets, "*" for codes).
+void showMaskAs(const QObject& form, const QStringList& boxes, QChar mask);
 
 } // namespace zop::screens

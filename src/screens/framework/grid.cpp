@@ -1,12 +1,15 @@
 #include "grid.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
 
 namespace zop::screens {
 
-Grid::Grid(QTableView& view, db::RecordSet& records, std::vector<db::RecordSetModel::Column> columns)
-    : QObject(&view), view_(view), records_(records), model_(records, std::move(columns))
+Grid::Grid(QTableView& view, db::RecordSet& records, std::vector<db::RecordSetModel::Column> columns,
+           int spareColumn)
+    : QObject(&view), view_(view), records_(records), model_(records, std::move(columns)),
+      spare_(spareColumn < 0 ? int(model_.columns().size()) - 1 : spareColumn)
 {
     view_.setModel(&model_);
     view_.setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -24,7 +27,38 @@ Grid::Grid(QTableView& view, db::RecordSet& records, std::vector<db::RecordSetMo
             });
     connect(&records_, &db::RecordSet::scrolled, this, &Grid::showCurrent);
     connect(&model_, &QAbstractItemModel::modelReset, this, &Grid::showCurrent);
+    view_.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    view_.horizontalHeader()->setStretchLastSection(false);
+    connect(&model_, &QAbstractItemModel::modelReset, this, &Grid::fitColumns);
+    connect(&model_, &QAbstractItemModel::layoutChanged, this, &Grid::fitColumns);
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, &Grid::fitColumns);
+    connect(&model_, &QAbstractItemModel::dataChanged, this, &Grid::fitColumns);
+    view_.viewport()->installEventFilter(this);
+    fitColumns();
     showCurrent();
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_.viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QObject::eventFilter(watched, event);
+}
+
+void Grid::fitColumns()
+{
+    QHeaderView* header = view_.horizontalHeader();
+    if (header->count() == 0)
+        return;
+    // Contents and captions whole; the spare column fills the rest of the
+    // view so no room is left empty beside a cut text.
+    view_.resizeColumnsToContents();
+    int used = 0;
+    for (int c = 0; c < header->count(); ++c)
+        used += header->sectionSize(c);
+    const int room = view_.viewport()->width() - used;
+    if (room > 0 && spare_ >= 0 && spare_ < header->count())
+        header->resizeSection(spare_, header->sectionSize(spare_) + room);
 }
 
 void Grid::showCurrent()

@@ -17,7 +17,63 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <utility>
+
 namespace zop::screens {
+
+namespace {
+
+// While a screen loads before its window appears, a message to acknowledge
+// waits until the window is shown; everything else is answered at once.
+class NoticesAfterShow : public UiServices {
+public:
+    NoticesAfterShow() : inner_(ui()) { setUi(this); }
+    ~NoticesAfterShow() override { setUi(&inner_); }
+    NoticesAfterShow(const NoticesAfterShow&) = delete;
+    NoticesAfterShow& operator=(const NoticesAfterShow&) = delete;
+
+    // Puts the services back and shows what waited.
+    void showWaiting()
+    {
+        setUi(&inner_);
+        const QStringList waiting = std::exchange(waiting_, {});
+        for (const QString& message : waiting)
+            inner_.alerta(message, 0);
+    }
+
+    void beep() override { inner_.beep(); }
+    bool alerta(const QString& message, int kind) override
+    {
+        if (kind != 0)
+            return inner_.alerta(message, kind);
+        waiting_ << message;
+        return false;
+    }
+    void showError(const QString& text) override { inner_.showError(text); }
+    std::unique_ptr<Notice> openNotice(const QString& aviso, const QString& avisar, const QString& avisar1) override
+    {
+        return inner_.openNotice(aviso, avisar, avisar1);
+    }
+    std::optional<DatabaseLogin> databaseLogin(const DatabaseLogin& proposed) override
+    {
+        return inner_.databaseLogin(proposed);
+    }
+    std::optional<NewOperator> firstOperator() override { return inner_.firstOperator(); }
+    QString chooseFile(const QString& current, const QString& filter) override
+    {
+        return inner_.chooseFile(current, filter);
+    }
+    QString chooseFolder(const QString& current) override { return inner_.chooseFolder(current); }
+    QString choosePrinter() override { return inner_.choosePrinter(); }
+    int execModal(QDialog& dialog) override { return inner_.execModal(dialog); }
+    void processEvents() override { inner_.processEvents(); }
+
+private:
+    UiServices& inner_;
+    QStringList waiting_;
+};
+
+} // namespace
 
 Screen::Screen(QWidget* parent) : QDialog(parent) {}
 
@@ -126,12 +182,17 @@ void Screen::prepareOnce()
     });
 }
 
-void Screen::showEvent(QShowEvent* event)
+void Screen::setVisible(bool visible)
 {
+    if (!visible || loaded_ || isVisible()) {
+        QDialog::setVisible(visible);
+        return;
+    }
     prepareOnce();
-    QDialog::showEvent(event);
-    if (!loaded_)
-        reload();
+    NoticesAfterShow notices;
+    reload();
+    QDialog::setVisible(true);
+    notices.showWaiting();
 }
 
 void Screen::keyPressEvent(QKeyEvent* event)

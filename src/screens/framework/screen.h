@@ -27,9 +27,13 @@ public:
     // told once which tables and columns, and a save writes nothing.
     void reload();
 
+    // The first showing loads the screen before its window appears, so the
+    // window comes up at its size and holds it whatever the load waits for;
+    // a notice the load gives is shown once the window is on screen.
+    void setVisible(bool visible) override;
+
 protected:
     virtual void load() = 0;
-    void showEvent(QShowEvent* event) override;
     // Esc and Enter have only the actions a screen gives its controls: the
     // dialog neither closes on Esc nor presses a default button on Enter.
     // Enter on a focused button presses that button.

@@ -65,6 +65,11 @@ Tfrmconfetq::Tfrmconfetq(QWidget* parent)
     ui_->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ui_->pgcetiqueta->setCurrentWidget(ui_->tslista);
+    // The elements panel keeps its room while a new layout hides it, so no
+    // button of the edit page moves between new and change.
+    QSizePolicy panel = ui_->pnetqitens->sizePolicy();
+    panel.setRetainSizeWhenHidden(true);
+    ui_->pnetqitens->setSizePolicy(panel);
 
     new Grid(*ui_->DBGridetiquetas, dm().tbletiquetas, {{"codigo", QStringLiteral("Código")},
                                                         {"descricao", QStringLiteral("Descrição")}});

@@ -51,6 +51,7 @@ Tfrmconfigcompras::Tfrmconfigcompras(QWidget* parent)
     code.upperCase = true;
     code.functionKeys = {{Qt::Key_Return, [this] { checkCode(); }}, {Qt::Key_Enter, [this] { checkCode(); }}};
     attachKeys(*ui_->edtuser, code);
+    showMaskAs(*this, {QStringLiteral("edtuser")}, QLatin1Char('*'));
 
     ui_->edtmargempadrao->raise();
     ui_->cbmargempadrao->installEventFilter(this);
@@ -60,6 +61,11 @@ Tfrmconfigcompras::Tfrmconfigcompras(QWidget* parent)
     });
 
     adjustSize();
+    centreOnScreen();
+}
+
+void Tfrmconfigcompras::centreOnScreen()
+{
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -90,6 +96,8 @@ void Tfrmconfigcompras::liberaacesso()
     for (const QString& name : purchases::unlockedControls)
         findControl<QWidget>(*this, name)->show();
     resize(size().expandedTo(sizeHint()));
+    // Grown for the settings, it stays centred on the screen.
+    centreOnScreen();
     placeMarginInGap();
     ui_->cbmargem->setFocus();
 }

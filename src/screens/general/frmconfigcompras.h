@@ -30,6 +30,7 @@ private:
     void checkCode();
     void liberaacesso();
     void placeMarginInGap();
+    void centreOnScreen();
 
     std::unique_ptr<Ui::Tfrmconfigcompras> ui_;
     DatasetStore confignf_;

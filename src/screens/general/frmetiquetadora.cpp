@@ -54,9 +54,15 @@ Tfrmetiquetadora::Tfrmetiquetadora(QWidget* parent)
       integration_(bind(path_, general::integration))
 {
     ui_->setupUi(this);
+    // A window of its own without border or title bar.
+    setWindowFlag(Qt::FramelessWindowHint);
     QPalette heading = ui_->titulo->palette();
     heading.setColor(QPalette::WindowText, navy);
     ui_->titulo->setPalette(heading);
+    // A failed snapshot's reason fits in the room kept for it, so the
+    // camera's boxes never move when it is shown.
+    ui_->lbcamera->setMinimumHeight(3 * ui_->lbcamera->fontMetrics().lineSpacing());
+    ui_->lbcamera->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scaleTest_ = new ScaleReadingTest(*ui_->titulo, this);
 
     // F2 in an LPG box toggles the preview option.

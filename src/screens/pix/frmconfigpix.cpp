@@ -11,6 +11,7 @@
 #include "pixbindings.h"
 #include "screens/framework/controls.h"
 #include "screens/framework/pages.h"
+#include "screens/framework/tabrows.h"
 #include "secretreveal.h"
 #include "serialports.h"
 
@@ -33,6 +34,8 @@ Tfrmconfigpix::Tfrmconfigpix(QWidget* parent)
     // Masked boxes show "*" whatever the style would draw.
     setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
 
+    // Eighteen providers' tabs do not fit in one row at the screen's width.
+    showTabsInRows(*ui_->pgconfigspix, 6);
     pixPages_ = new PageSet(*ui_->pgconfigspix);
     pixPages_->addPage(ui_->tabgeral, {&general_});
     buildProviderPages();

@@ -27,14 +27,11 @@ QLabel* attachKeyHint(QLineEdit& key, QComboBox& type)
     else if (type.parentWidget()->layout())
         type.parentWidget()->layout()->addWidget(hint);
 
-    // The line takes room only while it has something to say.
-    auto refresh = [&key, &type, hint, form] {
-        hint->setText(keyProblem(type.currentIndex(), key.text()));
-        if (form && form->indexOf(hint) >= 0)
-            form->setRowVisible(hint, !hint->text().isEmpty());
-        else
-            hint->setVisible(!hint->text().isEmpty());
-    };
+    // The line keeps its room (two lines, for a hint that wraps) while it
+    // has nothing to say, so the rows below never move as the key is typed.
+    hint->setMinimumHeight(2 * hint->fontMetrics().lineSpacing());
+    hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto refresh = [&key, &type, hint] { hint->setText(keyProblem(type.currentIndex(), key.text())); };
     QObject::connect(&key, &QLineEdit::textChanged, hint, refresh);
     QObject::connect(&type, &QComboBox::currentIndexChanged, hint, refresh);
     refresh();

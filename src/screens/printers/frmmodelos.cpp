@@ -20,8 +20,8 @@ Tfrmmodelos::Tfrmmodelos(db::TableDataset& models, QWidget* parent)
              {{"descricao", QStringLiteral("Modelo de equipamento")},
              {"gaveta", QStringLiteral("Gaveta")},
              {"guilhotina", QStringLiteral("Guilhotina")},
-             {"barras", QStringLiteral("Cod. Barras")}});
-    ui_->dbgridmodelos->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+             {"barras", QStringLiteral("Cod. Barras")}},
+             0);
     connect(ui_->btok, &QPushButton::clicked, this, &Tfrmmodelos::accept);
     connect(ui_->btvolta, &QPushButton::clicked, this, &Tfrmmodelos::reject);
     connect(ui_->dbgridmodelos, &QTableView::doubleClicked, this, &Tfrmmodelos::accept);

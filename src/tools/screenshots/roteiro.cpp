@@ -8,6 +8,12 @@
 //   ZOP_SCREENSHOTS_DIR        folder for the pictures (PNG)
 //   ZOP_SCREENSHOTS_OPERATOR   the demonstration operator's code
 //   ZOP_SCREENSHOTS_PASSWORD   and password
+//   ZOP_SCREENSHOTS_NEW_SHOP   a folder without a shop's database: the tour
+//                              then only shows how a new shop starts (the
+//                              question and "Primeiro operador")
+//
+// A window is named by its object name or, for the program's own small
+// dialogs, by its caption.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,15 +21,18 @@
 #include <QGenericPlugin>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-enum class Act { Shot, Click, Type, Login, Leave, Quit };
+enum class Act { Shot, Click, Type, FillLogin, Leave, Quit, End };
 
 struct Step {
     Act act;
@@ -35,7 +44,8 @@ struct Step {
 Step shot(const char* window, const char* picture) { return {Act::Shot, window, picture}; }
 Step click(const char* window, const char* button) { return {Act::Click, window, button}; }
 Step type(const char* window, const char* box, const char* text) { return {Act::Type, window, box, text}; }
-Step login() { return {Act::Login, "frmsenha"}; }
+Step fillLogin() { return {Act::FillLogin, "frmsenha"}; }
+std::vector<Step> login() { return {fillLogin(), click("frmsenha", "btok")}; }
 Step leave(const char* window) { return {Act::Leave, window}; }
 
 // A guarded menu button asks for the operator first.
@@ -43,7 +53,8 @@ std::vector<Step> open(const char* button, const char* window, const char* pictu
 {
     std::vector<Step> steps{click("frmprinc", button)};
     if (guarded)
-        steps.push_back(login());
+        for (const Step& s : login())
+            steps.push_back(s);
     steps.push_back(shot(window, picture));
     return steps;
 }
@@ -54,7 +65,8 @@ std::vector<Step> tour()
         {shot("frmprinc", "menu")},
         open("btdados", "frmbd", "banco-de-dados", false),
         {leave("frmbd")},
-        open("btta", "frmterminal", "terminal"),
+        {click("frmprinc", "btta"), fillLogin(), shot("frmsenha", "login"), click("frmsenha", "btok"),
+         shot("frmterminal", "terminal")},
         {click("frmterminal", "btnconfigtef"), shot("frmconfigtef", "tef"), leave("frmconfigtef"), leave("frmterminal")},
         open("btnfce", "frmconfignfce", "nfce"),
         {leave("frmconfignfce")},
@@ -63,10 +75,20 @@ std::vector<Step> tour()
         open("btnfe", "frmconfnf", "documentos-fiscais"),
         {click("frmconfnf", "btconfig"), shot("frmconfignf", "transmissao"), leave("frmconfignf"), leave("frmconfnf")},
         open("btetiquetadora", "frmetiquetadora", "configuracoes-gerais"),
-        {click("frmetiquetadora", "btmodelos_etiquetas"), shot("frmconfetq", "etiquetas"),
-         click("frmconfetq", "btnovaetiqueta"), type("frmconfetq", "edtdescricao_etiqueta", "GONDOLA 40X25"),
-         click("frmconfetq", "btsalva_etiqueta"), shot("frmconfetq", "etiqueta"),
-         click("frmconfetq", "btetq_novoitem"), shot("frmedtitemetq", "etiqueta-item"), leave("frmedtitemetq"),
+        {click("frmetiquetadora", "btmodelos_etiquetas"),
+         // A layout saved without its description: the alert.
+         click("frmconfetq", "btnovaetiqueta"), click("frmconfetq", "btsalva_etiqueta"), shot("frmalerta", "alerta"),
+         leave("frmalerta"),
+         type("frmconfetq", "edtdescricao_etiqueta", "GONDOLA 40X25"), type("frmconfetq", "edtetq_largura", "40"),
+         type("frmconfetq", "edtetq_altura", "25"), click("frmconfetq", "btsalva_etiqueta"),
+         // A line of text and a barcode.
+         click("frmconfetq", "btetq_novoitem"), type("frmedtitemetq", "edtetq_px", "2"),
+         type("frmedtitemetq", "edtetq_py", "3"), type("frmedtitemetq", "edtliteral", "ARROZ TIPO 1 5KG"),
+         shot("frmedtitemetq", "etiqueta-item"), click("frmedtitemetq", "btsalvar"),
+         click("frmconfetq", "btetq_novoitem"), click("frmedtitemetq", "rbtipo1"), type("frmedtitemetq", "edtetq_px", "2"),
+         type("frmedtitemetq", "edtetq_py", "10"), type("frmedtitemetq", "edtliteral", "7891234567895"),
+         click("frmedtitemetq", "btsalvar"),
+         shot("frmconfetq", "etiqueta"), click("frmconfetq", "btvolta_etiqueta"), shot("frmconfetq", "etiquetas"),
          leave("frmconfetq"),
          click("frmetiquetadora", "btnconfigcompras"), shot("frmconfigcompras", "compras"), leave("frmconfigcompras"),
          leave("frmetiquetadora")},
@@ -82,6 +104,50 @@ std::vector<Step> tour()
     return steps;
 }
 
+// A terminal whose data folder holds no shop's database yet.
+std::vector<Step> newShopTour()
+{
+    return {click("frmprinc", "btta"), click("frmalerta", "btok"),
+            type("Primeiro operador", "edtcodigo", "1"), type("Primeiro operador", "edtnome", "MARIA DA SILVA"),
+            shot("Primeiro operador", "primeiro-operador"), {Act::End, "Primeiro operador"}};
+}
+
+// The demonstration terminal's printer models, so the picker lists some.
+void addPrinterModels()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("screenshots"));
+    db.setDatabaseName(QStringLiteral("terminal.db"));
+    if (db.open()) {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("select count(*) from iescpos")) && q.next() && q.value(0).toInt() == 0) {
+            const char* models[][4] = {
+                {"EPSON TM-T20", "27,112,0,25,250", "29,86,0", "29,107,2"},
+                {"BEMATECH MP-4200 TH", "27,118,140", "27,119", "29,107,73"},
+                {"ELGIN I9", "27,112,0,60,120", "29,86,66,0", "29,107,67"},
+            };
+            for (const auto& m : models) {
+                q.prepare(QStringLiteral("insert into iescpos (descricao, gaveta, guilhotina, barras) values (?, ?, ?, ?)"));
+                for (const char* v : m)
+                    q.addBindValue(QString::fromUtf8(v));
+                q.exec();
+            }
+        }
+    }
+}
+
+// Points this terminal at the folder without a database.
+void pointAtNewShop(const QString& folder)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("screenshots"));
+    db.setDatabaseName(QStringLiteral("terminal.db"));
+    if (db.open()) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("update path set dados = ?"));
+        q.addBindValue(folder);
+        q.exec();
+    }
+}
+
 // The window an operator would be looking at: the top modal dialog, or the
 // menu when none is open.
 QWidget* onTop()
@@ -92,6 +158,11 @@ QWidget* onTop()
         if (w->isVisible() && w->objectName() == QLatin1String("frmprinc"))
             return w;
     return nullptr;
+}
+
+bool named(const QWidget* w, const char* name)
+{
+    return w->objectName() == QLatin1String(name) || w->windowTitle() == QString::fromUtf8(name);
 }
 
 QString describe(QWidget* w)
@@ -108,9 +179,11 @@ QString describe(QWidget* w)
 class Tour : public QObject {
     Q_OBJECT
 public:
-    Tour() : steps_(tour())
+    Tour()
     {
         folder_ = qEnvironmentVariable("ZOP_SCREENSHOTS_DIR");
+        newShop_ = qEnvironmentVariable("ZOP_SCREENSHOTS_NEW_SHOP");
+        steps_ = newShop_.isEmpty() ? tour() : newShopTour();
         // Posted now, run once the program's event loop runs.
         QMetaObject::invokeMethod(this, &Tour::begin, Qt::QueuedConnection);
     }
@@ -118,6 +191,11 @@ public:
 private:
     void begin()
     {
+        if (newShop_.isEmpty())
+            addPrinterModels();
+        else
+            pointAtNewShop(newShop_);
+        QSqlDatabase::removeDatabase(QStringLiteral("screenshots"));
         connect(&timer_, &QTimer::timeout, this, &Tour::poll);
         timer_.start(100);
     }
@@ -135,7 +213,7 @@ private:
             return;
         const Step& step = steps_[next_];
         QWidget* top = onTop();
-        const bool ready = top && top->isVisible() && top->objectName() == QLatin1String(step.window);
+        const bool ready = top && top->isVisible() && named(top, step.window);
         // Act only once the window has stayed on top a little: it has loaded
         // and painted.
         settled_ = ready ? settled_ + 1 : 0;
@@ -174,17 +252,15 @@ private:
             else
                 fail(QStringLiteral("no box %1 on %2").arg(QLatin1String(step.name), QLatin1String(step.window)));
             return;
-        case Act::Login: {
+        case Act::FillLogin: {
             auto* user = window->findChild<QLineEdit*>(QStringLiteral("edtuser"));
             auto* password = window->findChild<QLineEdit*>(QStringLiteral("edtsenha"));
-            auto* ok = window->findChild<QAbstractButton*>(QStringLiteral("btok"));
-            if (!user || !password || !ok) {
+            if (!user || !password) {
                 fail(QStringLiteral("the login window has changed"));
                 return;
             }
             user->setText(qEnvironmentVariable("ZOP_SCREENSHOTS_OPERATOR"));
             password->setText(qEnvironmentVariable("ZOP_SCREENSHOTS_PASSWORD"));
-            QMetaObject::invokeMethod(ok, &QAbstractButton::click, Qt::QueuedConnection);
             return;
         }
         case Act::Leave:
@@ -194,6 +270,10 @@ private:
             timer_.stop();
             QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
             return;
+        case Act::End:
+            // Whatever dialog is still open: the pictures are taken.
+            std::fflush(stdout);
+            std::_Exit(0);
         }
     }
 
@@ -202,6 +282,7 @@ private:
     int settled_ = 0;
     int waited_ = 0;
     QString folder_;
+    QString newShop_;
     QTimer timer_;
 };
 
