@@ -446,13 +446,13 @@ private slots:
         auto* hint = s.at<QLabel>("cbxBBTipoChaveDica");
         key->setText("123.456.789-09");
         QCOMPARE(hint->text(), QString()); // no type chosen yet
-        QVERIFY(hint->isHidden());
+        QVERIFY(hint->minimumHeight() >= hint->fontMetrics().lineSpacing()); // keeps its room
         type->setCurrentIndex(0);
         QVERIFY(hint->text().startsWith("CPF"));
         QVERIFY(hint->isVisible());
         key->setText("12345678909");
         QCOMPARE(hint->text(), QString());
-        QVERIFY(hint->isHidden());
+        QVERIFY(hint->minimumHeight() >= hint->fontMetrics().lineSpacing()); // keeps its room
         type->setCurrentIndex(2);
         QVERIFY(hint->text().startsWith("Telefone"));
         s.save();
