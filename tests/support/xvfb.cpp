@@ -21,7 +21,7 @@ bool XvfbServer::start(const QStringList& extra)
     server_.setProgram(QStringLiteral("Xvfb"));
     server_.setArguments(QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                                      QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                     QStringLiteral("1024x768x24")}
+                                     QStringLiteral("%1x%2x24").arg(screen_.width()).arg(screen_.height())}
                          + extra);
     server_.start();
     if (!server_.waitForStarted(10000)) {
@@ -98,13 +98,13 @@ bool XvfbServer::hasWindow(const QString& caption) const
     return windowTree().contains(QLatin1Char('"') + caption + QStringLiteral("\":"));
 }
 
-int runOnXvfb(int argc, char** argv, const std::function<int(int, char**)>& tests)
+int runOnXvfb(int argc, char** argv, const std::function<int(int, char**)>& tests, QSize screen)
 {
     const char* onDisplay = "ZOP_TEST_ON_XVFB";
     if (qEnvironmentVariableIsSet(onDisplay))
         return tests(argc, argv);
     QCoreApplication app(argc, argv);
-    XvfbServer x;
+    XvfbServer x(screen);
     if (!x.start()) {
         std::fprintf(stderr, "%s\n", qPrintable(x.error()));
         return 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +13,8 @@ namespace zop::test {
 // free display number itself and listens on no network port.
 class XvfbServer {
 public:
-    XvfbServer() = default;
+    // A screen the size of a common office display unless told otherwise.
+    explicit XvfbServer(QSize screen = QSize(1024, 768)) : screen_(screen) {}
     ~XvfbServer();
 
     // False (with the reason in error()) when Xvfb cannot be started.
@@ -33,6 +35,7 @@ public:
     bool answers() const;
 
 private:
+    QSize screen_;
     QProcess server_;
     QString display_;
     QString error_;
@@ -41,7 +44,8 @@ private:
 // For a test program whose widgets must be seen as a person sees them: it
 // starts a virtual X server of its own and runs itself again there, where
 // `tests` runs (with the display set and the xcb platform). Returns the
-// tests' exit code.
-int runOnXvfb(int argc, char** argv, const std::function<int(int, char**)>& tests);
+// tests' exit code. `screen` is the size of the server's screen.
+int runOnXvfb(int argc, char** argv, const std::function<int(int, char**)>& tests,
+              QSize screen = QSize(1024, 768));
 
 } // namespace zop::test

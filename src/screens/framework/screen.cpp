@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "hints.h"
 #include "keys.h"
+#include "placement.h"
 
 #include "common/guarded.h"
 #include "common/uiservices.h"
@@ -191,6 +192,8 @@ void Screen::setVisible(bool visible)
     prepareOnce();
     NoticesAfterShow notices;
     reload();
+    if (!testAttribute(Qt::WA_Moved))
+        centreOnOpener(*this);
     QDialog::setVisible(true);
     notices.showWaiting();
 }

@@ -5,6 +5,7 @@
 #include "common/uiservices.h"
 #include "data/dm.h"
 #include "screens/framework/grid.h"
+#include "screens/framework/placement.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -26,6 +27,7 @@ Tfrmmodelos::Tfrmmodelos(db::TableDataset& models, QWidget* parent)
     connect(ui_->btvolta, &QPushButton::clicked, this, &Tfrmmodelos::reject);
     connect(ui_->dbgridmodelos, &QTableView::doubleClicked, this, &Tfrmmodelos::accept);
     setFixedSize(size());
+    centreOnOpener(*this);
 }
 
 Tfrmmodelos::~Tfrmmodelos() = default;

@@ -400,14 +400,16 @@ private slots:
             QCOMPARE(pages->currentIndex(), i);
         }
         pages->setCurrentIndex(0);
-        // Reading order, top to bottom then left to right.
+        // Reading order: an earlier row first; side by side, left first.
         auto before = [&](const char* a, const char* b) {
-            const QPoint pa = placeOf(*window, a);
-            const QPoint pb = placeOf(*window, b);
-            return pa.y() < pb.y() || (pa.y() == pb.y() && pa.x() < pb.x());
+            const QRect ra(placeOf(*window, a), child<QWidget>(*window, a)->size());
+            const QRect rb(placeOf(*window, b), child<QWidget>(*window, b)->size());
+            const bool sideBySide = ra.top() <= rb.bottom() && rb.top() <= ra.bottom();
+            return sideBySide ? ra.right() < rb.left() : ra.bottom() < rb.top();
         };
+        QVERIFY(before("gbRecebedor", "gbCobranca"));
         QVERIFY(before("gbCobranca", "gbProxy"));
-        QVERIFY(before("cbAutenticacaoManual", "edtProxyHost"));
+        QVERIFY(before("cbAutenticacaoManual", "gbProxy"));
         QStringList chain;
         QWidget* w = child<QWidget>(*window, "edtRecebedorNome");
         for (int i = 0; i < 200 && w; ++i, w = w->nextInFocusChain())
@@ -427,12 +429,12 @@ private slots:
 int main(int argc, char** argv)
 {
     // The widgets of this test are real windows on a server of its own,
-    // with no window manager.
+    // with no window manager, whose screen holds the largest screen whole.
     return zop::test::runOnXvfb(argc, argv, [](int count, char** arguments) {
         QApplication app(count, arguments);
         TstScreenLayout test;
         return QTest::qExec(&test, count, arguments);
-    });
+    }, QSize(1280, 1024));
 }
 
 #include "tst_screenlayout.moc"
