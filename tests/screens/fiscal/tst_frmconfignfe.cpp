@@ -380,10 +380,11 @@ private slots:
         // Focus colour on the keyed boxes only.
         QCOMPARE(edit(form, "edtobs1")->palette().color(QPalette::Base), inactiveBorder);
         QCOMPARE(edit(form, "edtobs2")->palette().color(QPalette::Base), QPalette().color(QPalette::Base));
-        QCOMPARE(edit(form, "edtserie")->palette().color(QPalette::Base), QPalette().color(QPalette::Base));
+        // The series box has no focus colour: idle with the focus or without.
+        QCOMPARE(edit(form, "edtserie")->palette().color(QPalette::Base), inactiveBorder);
         edit(form, "edtserie")->setFocus();
         QCOMPARE(edit(form, "edtobs2")->palette().color(QPalette::Base), inactiveBorder);
-        QCOMPARE(edit(form, "edtserie")->palette().color(QPalette::Base), QPalette().color(QPalette::Base));
+        QCOMPARE(edit(form, "edtserie")->palette().color(QPalette::Base), inactiveBorder);
         // Enter and Esc do nothing in the series box.
         QTest::keyClick(edit(form, "edtserie"), Qt::Key_Escape);
         QTest::keyClick(edit(form, "edtserie"), Qt::Key_Return);

@@ -423,7 +423,8 @@ private slots:
             QVERIFY2(QApplication::focusWidget() == e, name);
             QVERIFY2(!preview->isChecked(), name);
             QVERIFY2(form.isVisible(), name);
-            QCOMPARE(e->palette().color(QPalette::Base), QPalette().color(QPalette::Base));
+            // No focus colour: the box keeps the idle colour with the focus.
+            QCOMPARE(e->palette().color(QPalette::Base), QColor(0xF4, 0xF7, 0xFC));
         }
         QTest::keyClick(list(form, "cbmodelobalanca"), Qt::Key_Escape);
         QVERIFY(form.isVisible());
