@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -249,6 +250,8 @@ private slots:
             used += header->sectionSize(c);
         }
         QVERIFY2(used >= view->viewport()->width(), qPrintable(QStringLiteral("%1 of %2").arg(used).arg(view->viewport()->width())));
+        // Every caption in sight at once: nothing to scroll sideways.
+        QVERIFY2(!view->horizontalScrollBar()->isVisible(), qPrintable(QStringLiteral("%1 of %2").arg(used).arg(view->viewport()->width())));
     }
 
     // A hint or a failure's reason takes the room kept for it: the boxes
