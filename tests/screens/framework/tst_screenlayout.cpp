@@ -195,17 +195,22 @@ private slots:
         const auto window = create(QStringLiteral("Tfrmconfetq"));
         window->show();
         waitUntilSettled(*window);
-        const char* buttons[] = {"btsalva_etiqueta", "btvolta_etiqueta"};
+        auto* panel = child<QWidget>(*window, "pnetqitens");
+        // Where the buttons stand once the page has laid itself out again.
+        auto buttonPlaces = [&] {
+            QTest::qWait(100);
+            QList<QPoint> places;
+            for (const char* b : {"btsalva_etiqueta", "btvolta_etiqueta"})
+                places << placeOf(*window, b);
+            return places;
+        };
         child<QPushButton>(*window, "btnovaetiqueta")->click();
-        QList<QPoint> inNew;
-        for (const char* b : buttons)
-            inNew << placeOf(*window, b);
+        QVERIFY(!panel->isVisible());
+        const QList<QPoint> inNew = buttonPlaces();
         child<QPushButton>(*window, "btvolta_etiqueta")->click();
         child<QPushButton>(*window, "btalteraetiqueta")->click();
-        QVERIFY(child<QWidget>(*window, "pnetqitens")->isVisible());
-        QList<QPoint> inChange;
-        for (const char* b : buttons)
-            inChange << placeOf(*window, b);
+        QVERIFY(panel->isVisible());
+        const QList<QPoint> inChange = buttonPlaces();
         QCOMPARE(inChange, inNew);
         QCOMPARE(window->size(), window->sizeHint());
     }
