@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(zop::screens::typingLimit(*edit(*o.form, "edtipserver")), 30);
         QCOMPARE(zop::screens::typingLimit(*edit(*o.form, "edtbancoserver")), 30);
         QCOMPARE(zop::screens::typingLimit(*edit(*o.form, "edtusuarioserver")), 15);
-        QCOMPARE(zop::screens::typingLimit(*edit(*o.form, "edtpwserver")), 10);
+        QCOMPARE(zop::screens::typingLimit(*edit(*o.form, "edtpwserver")), 64);
         QCOMPARE(edit(*o.form, "edtpwserver")->echoMode(), QLineEdit::Password);
         QCOMPARE(cblocal(*o.form)->text(), QStringLiteral("F3 - Usar arquitetura local"));
         QCOMPARE(o.form->findChild<QPushButton*>(QStringLiteral("btsalvar"))->text(), QStringLiteral("&Salvar"));
@@ -101,6 +101,33 @@ private slots:
         QVERIFY(!o.t.dm().dbdadosbd.isOpen());
         QVERIFY(ui.alerts.isEmpty());
         QVERIFY(ui.loginsProposed.isEmpty());
+    }
+
+    void typedPasswordStoredWhole_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("12 characters") << QStringLiteral("Xk9#mP2$vL7q");
+        QTest::newRow("32 characters") << QStringLiteral("a1b2c3d4e5f6g7h8i9j0k1l2m3n4o5p6");
+        QTest::newRow("64 characters") << QStringLiteral("S").repeated(64);
+    }
+
+    // A server password is stored as typed, not cut to a few characters.
+    void typedPasswordStoredWhole()
+    {
+        QFETCH(QString, password);
+        ScriptedUi ui;
+        Opened o;
+        QVERIFY(o.active);
+        auto* pw = edit(*o.form, "edtpwserver");
+        pw->setFocus();
+        pw->clear();
+        QTest::keyClicks(pw, password);
+        QCOMPARE(pw->text(), password);
+        o.form->findChild<QPushButton*>(QStringLiteral("btsalvar"))->click();
+        QVERIFY2(ui.errors.isEmpty(), qPrintable(ui.errors.join("; ")));
+        QSqlQuery q = o.t.dm().dbdados.run(stored);
+        QVERIFY(q.next());
+        QCOMPARE(q.value(6).toString(), password);
     }
 
     void saveWritesEveryFieldAndCloses_data()
