@@ -444,8 +444,9 @@ private slots:
         QCOMPARE(edit(form, "edtnumero")->text(), QString("123"));
         QTest::keyClicks(edit(form, "edtncm_mo"), "2203.00-00x");
         QCOMPARE(edit(form, "edtncm_mo")->text(), QString("22030000"));
-        QTest::keyClicks(edit(form, "edtcfopprod"), "5.102");
-        QCOMPARE(edit(form, "edtcfopprod")->text(), QString("510"));
+        // A CFOP has four digits; a fifth is not taken.
+        QTest::keyClicks(edit(form, "edtcfopprod"), "5.1029");
+        QCOMPARE(edit(form, "edtcfopprod")->text(), QString("5102"));
         // The decimal filter turns a point into a comma.
         QTest::keyClicks(edit(form, "edtaliquotasimples"), "2.5x");
         QCOMPARE(edit(form, "edtaliquotasimples")->text(), QString("2,5"));

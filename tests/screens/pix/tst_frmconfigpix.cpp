@@ -356,6 +356,10 @@ private slots:
         QCOMPARE(typed.size() <= 77, true);
         PixScreen s({{"Pix_PSPBB_Chave", "BB"}});
         auto* e = s.at<QLineEdit>(box.toLatin1().constData());
+        // Each provider's page saves on its own: show the one holding the box.
+        for (QWidget* page = e; page; page = page->parentWidget())
+            if (s.pixPages()->indexOf(page) >= 0)
+                s.pixPages()->setCurrentWidget(page);
         e->clear();
         QTest::keyClicks(e, typed);
         QCOMPARE(e->text(), typed);
