@@ -1,5 +1,6 @@
 #include "keyhint.h"
 
+#include "common/outsidetext.h"
 #include "pixkeycheck.h"
 
 #include <QComboBox>
@@ -29,7 +30,7 @@ QLabel* attachKeyHint(QLineEdit& key, QComboBox& type)
 
     // The line takes room only while it has something to say.
     auto refresh = [&key, &type, hint, form] {
-        hint->setText(keyProblem(type.currentIndex(), key.text()));
+        showOutsideText(*hint, keyProblem(type.currentIndex(), key.text()));
         if (form && form->indexOf(hint) >= 0)
             form->setRowVisible(hint, !hint->text().isEmpty());
         else

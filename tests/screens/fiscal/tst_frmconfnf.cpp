@@ -824,6 +824,33 @@ private slots:
         QCOMPARE(shop.pathValue("Senha_Certificado_PFX").toString(), QString("s3nha"));
     }
 
+    // A holder name is the certificate's, not the program's: markup in it is
+    // shown as text and a direction override as a visible sign.
+    void hostileHolderShownAsText()
+    {
+        QTemporaryDir certs;
+        CertificateFactory factory(certs.path());
+        const QDateTime today = QDateTime::currentDateTimeUtc();
+        const QString holder = QStringLiteral("<b>LOJA</b><img src='file:///etc/hostname'><a href='x'>Y</a>\u202EZ");
+        QVERIFY2(factory.makeAuthority(), qPrintable(factory.error()));
+        QVERIFY2(factory.makeCertificate("loja", holder + ":12345678000195", "0EEE55", today.addDays(-10),
+                                         today.addDays(300)),
+                 qPrintable(factory.error()));
+        QVERIFY2(factory.exportPkcs12("loja", "loja.pfx", "s3nha"), qPrintable(factory.error()));
+
+        Shop shop(Engine::Sqlite);
+        shop.terminal.setPath({{"tipo_certificado", "1"}, {"Pasta_arquivo_PFX", factory.path("loja.pfx")},
+                               {"Senha_Certificado_PFX", "s3nha"}});
+        Tfrmconfnf form;
+        form.show();
+        auto* status = child<QLabel>(form, "lbstatus_arquivo");
+        QTRY_VERIFY2(status->text().contains("<b>LOJA</b><img src='file:///etc/hostname'><a href='x'>Y</a><U+202E>Z"),
+                     qPrintable(status->text()));
+        QCOMPARE(status->textFormat(), Qt::PlainText);
+        QVERIFY(!status->text().contains(QChar(0x202E)));
+        form.close();
+    }
+
     // "Testar e-mail" sends through what the screen shows, saved or not, and
     // tells the outcome or the server's own reply; nothing is stored.
     void testEmail_data()
