@@ -16,6 +16,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -142,13 +143,25 @@ Range rangeFor(const Binding& b, const db::FieldDef& f)
 // the proposed text when it asks, so the last accepted text is kept here.
 class TypingLimit : public QValidator {
 public:
-    TypingLimit(QLineEdit& edit, int limit) : QValidator(&edit), limit_(limit), accepted_(edit.text())
+    TypingLimit(QLineEdit& edit, int limit) : QValidator(&edit), edit_(edit), limit_(limit), accepted_(edit.text())
     {
         connect(&edit, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
     }
     State validate(QString& input, int&) const override
     {
-        return input.size() <= limit_ || input == accepted_ || onlyDeletes(input) ? Acceptable : Invalid;
+        if (input.size() <= limit_ || input == accepted_ || onlyDeletes(input))
+            return Acceptable;
+        // The column holds no more: said beside the box rather than cut without a word.
+        if (edit_.hasFocus())
+            QMetaObject::invokeMethod(
+                const_cast<TypingLimit*>(this),
+                [this] {
+                    QToolTip::showText(edit_.mapToGlobal(QPoint(0, edit_.height())),
+                                       QStringLiteral("Este campo aceita no máximo %1 caracteres.").arg(limit_),
+                                       &edit_);
+                },
+                Qt::QueuedConnection);
+        return Invalid;
     }
     int limit() const { return limit_; }
     // A text the program is about to show is accepted whatever its length.
@@ -167,6 +180,7 @@ private:
         return QStringView(input).mid(head) == QStringView(accepted_).mid(head + removed);
     }
 
+    QLineEdit& edit_;
     int limit_;
     QString accepted_;
 };
