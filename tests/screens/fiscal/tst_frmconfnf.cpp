@@ -831,7 +831,9 @@ private slots:
         QTemporaryDir certs;
         CertificateFactory factory(certs.path());
         const QDateTime today = QDateTime::currentDateTimeUtc();
-        const QString holder = QStringLiteral("<b>LOJA</b><img src='file:///etc/hostname'><a href='x'>Y</a>\u202EZ");
+        // No "/", so no closing tags (the certificate maker takes the subject as "/CN=...") and
+        // within the 64 characters of a common name.
+        const QString holder = QStringLiteral("<b>L<img src='a'><a href='x'>Y\u202EZ");
         QVERIFY2(factory.makeAuthority(), qPrintable(factory.error()));
         QVERIFY2(factory.makeCertificate("loja", holder + ":12345678000195", "0EEE55", today.addDays(-10),
                                          today.addDays(300)),
@@ -844,7 +846,7 @@ private slots:
         Tfrmconfnf form;
         form.show();
         auto* status = child<QLabel>(form, "lbstatus_arquivo");
-        QTRY_VERIFY2(status->text().contains("<b>LOJA</b><img src='file:///etc/hostname'><a href='x'>Y</a><U+202E>Z"),
+        QTRY_VERIFY2(status->text().contains("<b>L<img src='a'><a href='x'>Y<U+202E>Z"),
                      qPrintable(status->text()));
         QCOMPARE(status->textFormat(), Qt::PlainText);
         QVERIFY(!status->text().contains(QChar(0x202E)));
