@@ -301,7 +301,10 @@ private slots:
         QVERIFY(cblocal(*o.form)->isChecked());
         QVERIFY(edit(*o.form, "edtbancoserver")->text().isEmpty());
         QVERIFY(edit(*o.form, "edtpwserver")->text().isEmpty());
-        QVERIFY(ui.alerts.isEmpty());
+        // It says that it found nothing, where it looked and for how long.
+        QCOMPARE(ui.alerts.size(), 1);
+        QCOMPARE(ui.alerts[0].kind, 0);
+        QVERIFY2(ui.alerts[0].message.startsWith(QStringLiteral("Nenhum servidor encontrado.\n")), qPrintable(ui.alerts[0].message));
     }
 
     void menuButtonOpensItWithoutConnecting()
