@@ -7,6 +7,8 @@
 #include "support/testdb.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -490,6 +492,39 @@ private slots:
         QVERIFY(o.form->isVisible());
         QVERIFY(storedText(o.t, QStringLiteral("portabanco")).isEmpty());
         QVERIFY(storedText(o.t, QStringLiteral("ipserver")).isEmpty());
+    }
+
+    // With "F3 - Usar arquitetura local" checked, the test opens the data
+    // folder's database, never making one.
+    void testConnectionOfAFolder_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("answer"); // %1 the folder, %2 its database file
+        QTest::newRow("a shop") << "shop" << "O banco de dados %2 é o banco de dados de uma loja, com nenhum operador.";
+        QTest::newRow("no database there") << "empty" << "Não é possível conectar o BD !!\nNão existe banco de dados do sistema na pasta %1.";
+        QTest::newRow("missing folder") << "missing" << "Não é possível conectar o BD !!\nA pasta %1 não existe.";
+    }
+    void testConnectionOfAFolder()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, answer);
+        ScriptedUi ui;
+        Opened o({{QStringLiteral("local"), QStringLiteral("True")}});
+        QVERIFY(o.active);
+        const QString folder = QDir(o.t.dataFolder()).filePath(QStringLiteral("dados"));
+        const QString file = QDir(folder).filePath(QStringLiteral("sistema.db"));
+        if (situation == u"shop")
+            TestTerminal::provisionFolder(folder);
+        else if (situation == u"empty")
+            QVERIFY(QDir().mkpath(folder));
+        edit(*o.form, "edtdados")->setText(folder);
+        button(*o.form, "bttestar")->click();
+        QCOMPARE(ui.alerts.size(), 1);
+        QCOMPARE(ui.alerts[0].message, QString(answer)
+                                           .replace(QStringLiteral("%1"), QDir::toNativeSeparators(folder))
+                                           .replace(QStringLiteral("%2"), QDir::toNativeSeparators(file)));
+        QCOMPARE(QFileInfo::exists(file), situation == u"shop");
+        QVERIFY(storedText(o.t, QStringLiteral("dados")).isEmpty());
     }
 
     // A server location is tried before it is saved: one that answers as a
