@@ -25,9 +25,9 @@ DatabaseLoginDialog::DatabaseLoginDialog(const DatabaseLogin& proposed, QWidget*
     password_->setEchoMode(QLineEdit::Password);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Database:"), database_);
-    form->addRow(QStringLiteral("User Name:"), user_);
-    form->addRow(QStringLiteral("Password:"), password_);
+    form->addRow(QStringLiteral("Banco de dados:"), database_);
+    form->addRow(QStringLiteral("Usuário:"), user_);
+    form->addRow(QStringLiteral("Senha:"), password_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -1,5 +1,6 @@
 #include "errorwindow.h"
 
+#include "common/outsidetext.h"
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -21,7 +22,8 @@ ErrorWindow::ErrorWindow(const QString& text, QWidget* parent)
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(size, size));
     icon->setAlignment(Qt::AlignTop);
 
-    message_ = new QLabel(text, this);
+    message_ = new QLabel(this);
+    showOutsideText(*message_, text);
     message_->setObjectName(QStringLiteral("lberro"));
     message_->setWordWrap(true);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,5 +1,6 @@
 #include "firstoperatordialog.h"
 
+#include "common/outsidetext.h"
 #include "data/provisioning.h"
 #include "entermoveson.h"
 
@@ -86,7 +87,7 @@ QString FirstOperatorDialog::problem() const
 void FirstOperatorDialog::tryAccept()
 {
     const QString why = problem();
-    problem_->setText(why);
+    showOutsideText(*problem_, why);
     if (why.isEmpty())
         accept();
 }

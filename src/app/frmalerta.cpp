@@ -1,20 +1,56 @@
 #include "frmalerta.h"
 
+#include "common/outsidetext.h"
 #include "ui_frmalerta.h"
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace zop {
 
 namespace {
 
 const QChar breakHere(0x200B); // zero-width space: a line may break there
+
+// The alert ends on the key's press; the rest of that stroke (its repeats
+// while held, its release) belongs to it too, not to the window beneath,
+// where a held Enter would press the button that raised the alert again.
+class KeyStrokeRest : public QObject {
+public:
+    explicit KeyStrokeRest(int key) : QObject(qApp), key_(key)
+    {
+        qApp->installEventFilter(this);
+        // A release that never comes (the window lost the keyboard) frees the key.
+        QTimer::singleShot(releaseBound, this, &QObject::deleteLater);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() != key_)
+            return false;
+        if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
+            deleteLater(); // a new stroke
+            return false;
+        }
+        if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+            deleteLater();
+        return true;
+    }
+
+private:
+    static constexpr int releaseBound = 3000;
+    int key_;
+};
 
 bool isSeparator(QChar c)
 {
@@ -174,10 +210,12 @@ bool Tfrmalerta::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Escape) {
+            new KeyStrokeRest(key);
             answer(false);
             return true;
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            new KeyStrokeRest(key);
             answer(watched == ui_->btok);
             return true;
         }
@@ -189,6 +227,7 @@ void Tfrmalerta::keyPressEvent(QKeyEvent* event)
 {
     // Without a close box only the buttons end the alert; Esc anywhere cancels.
     if (event->key() == Qt::Key_Escape) {
+        new KeyStrokeRest(event->key());
         answer(false);
         return;
     }
@@ -198,7 +237,7 @@ void Tfrmalerta::keyPressEvent(QKeyEvent* event)
 bool showAlert(const QString& message, int kind, QWidget* parent)
 {
     Tfrmalerta form(parent);
-    form.lbalerta()->setText(message);
+    form.lbalerta()->setText(visibleControls(message));
     form.qual = kind;
     form.exec();
     return form.confirma;

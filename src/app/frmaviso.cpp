@@ -1,5 +1,6 @@
 #include "frmaviso.h"
 
+#include "common/outsidetext.h"
 #include "ui_frmaviso.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,7 @@ void AvisoNotice::write(QLabel* (Tfrmaviso::*label)() const, const QString& text
     if (!windowOpen())
         return;
     QLabel* target = (form_->*label)();
-    target->setText(text);
+    showOutsideText(*target, text);
     target->repaint();
     QCoreApplication::processEvents();
 }
@@ -81,9 +82,9 @@ std::unique_ptr<Notice> openAviso(const QString& aviso, const QString& avisar, c
                                   QWidget* parent)
 {
     auto* form = new Tfrmaviso(parent);
-    form->Aviso()->setText(aviso);
-    form->avisar()->setText(avisar);
-    form->avisar1()->setText(avisar1);
+    showOutsideText(*form->Aviso(), aviso);
+    showOutsideText(*form->avisar(), avisar);
+    showOutsideText(*form->avisar1(), avisar1);
     auto handle = std::make_unique<AvisoNotice>(form);
     form->show();
     return handle;

@@ -76,10 +76,16 @@ bool printerInstalled(const QString& name)
 
 QString printerProblem(const QString& name)
 {
-    if (name.isEmpty() || printerInstalled(name))
+    if (name.isEmpty())
         return {};
-    const QString unavailable = printingUnavailable();
-    return unavailable.isEmpty() ? printerNotInstalledText(name) : unavailable;
+    // The bounded question first: the list itself would wait on a silent CUPS.
+    const PrinterList list = listPrinters();
+    if (!list.unavailable.isEmpty())
+        return list.unavailable;
+    for (const PrinterEntry& p : list.printers)
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            return {};
+    return printerNotInstalledText(name);
 }
 
 QString currentPrinter()

@@ -5,6 +5,7 @@
 #include "common/texts.h"
 #include "common/uiservices.h"
 #include "connectionproblem.h"
+#include "connectiontest.h"
 #include "displaytexts.h"
 #include "provisioning.h"
 #include "schemaupgrade.h"
@@ -22,33 +23,6 @@ namespace {
 Tdm* instance = nullptr;
 
 const QString connectionAlert = QStringLiteral("Não é possível conectar o BD !!");
-
-// A port is a whole number from 1 to 65535; anything else never reaches a server.
-int portNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        throw db::ConnectionError(db::ConnectionProblem::PortMissing,
-                                  QStringLiteral("A porta do servidor não foi informada."));
-    bool ok = true;
-    for (QChar c : t)
-        ok = ok && c.isDigit();
-    const int port = ok ? t.toInt(&ok) : 0;
-    if (!ok || port < 1 || port > 65535)
-        throw db::ConnectionError(db::ConnectionProblem::PortInvalid,
-                                  QStringLiteral("Porta do servidor inválida: \"%1\" não é um número de 1 a 65535.").arg(text));
-    return port;
-}
-
-// The database holds none of the system's tables: another program's database.
-bool isShopDatabase(db::Database& database)
-{
-    QStringList system;
-    for (const db::TableDef* t : db::allTables())
-        if (t->scope == db::Scope::System)
-            system << QLatin1String(t->name);
-    return database.hasAnyTable(system);
-}
 
 } // namespace
 
@@ -271,7 +245,7 @@ void Tdm::connectSystemDatabase()
                               QStringLiteral("O arquivo %1 não é um banco de dados do sistema.").arg(QDir::toNativeSeparators(file)),
                               e.text());
     }
-    if (!isShopDatabase(dbdadosbd)) {
+    if (!db::isShopDatabase(dbdadosbd)) {
         dbdadosbd.close();
         throw ConnectionError(ConnectionProblem::NotAShopDatabase,
                               QStringLiteral("O banco de dados %1 não é o banco de dados de uma loja.").arg(QDir::toNativeSeparators(file)));
@@ -311,7 +285,7 @@ void Tdm::createShopDatabase(const QString& folder, const QString& file)
 void Tdm::connectServer()
 {
     db::ServerLocation where;
-    where.port = portNumber(tblpath.fieldText(QStringLiteral("portabanco")));
+    where.port = db::serverPort(tblpath.fieldText(QStringLiteral("portabanco")));
     where.host = tblpath.fieldText(QStringLiteral("ipserver")).trimmed();
     if (where.host.isEmpty())
         where.host = tblpath.fieldText(QStringLiteral("hostserver")).trimmed();
@@ -326,17 +300,24 @@ void Tdm::connectServer()
     // A refused login is offered again through the login dialog; what is
     // typed there serves this connection only and is never written to `path`.
     constexpr int loginTries = 3;
+    bool creationOffered = false;
     for (int attempt = 0;; ++attempt) {
         std::optional<db::ConnectionError> refusal;
         try {
             dbdadosbd.openPostgres(where);
-            if (!isShopDatabase(dbdadosbd)) {
+            if (!db::isShopDatabase(dbdadosbd)) {
                 dbdadosbd.close();
                 const auto problem = db::ConnectionProblem::NotAShopDatabase;
                 throw db::ConnectionError(problem, db::serverProblemSentence(problem, where.host, where.port, where.user, where.database));
             }
             return;
         } catch (const db::ConnectionError& e) {
+            // A server that answers but lacks the named database: a new shop, as in a data folder.
+            if (e.problem() == db::ConnectionProblem::DatabaseMissing && !creationOffered) {
+                creationOffered = true;
+                createServerShop(where, e);
+                continue;
+            }
             if (!dbdadosbd.loginRefused() || attempt >= loginTries)
                 throw;
             refusal = e;
@@ -348,6 +329,36 @@ void Tdm::connectServer()
         where.database = typed->database;
         where.user = typed->user;
         where.password = typed->password;
+    }
+}
+
+void Tdm::createServerShop(const db::ServerLocation& where, const db::ConnectionError& missing)
+{
+    if (!ui().alerta(QStringLiteral("O banco de dados \"%1\" não existe no servidor %2. Criar um banco de dados novo neste servidor ?!")
+                         .arg(where.database, where.host),
+                     1))
+        throw missing;
+    // Asked of the server before the operator types anything.
+    const bool made = db::createServerDatabase(where);
+    try {
+        const auto first = ui().firstOperator();
+        if (!first)
+            throw Error(QStringLiteral("O banco de dados novo não foi criado."));
+        dbdadosbd.openPostgres(where);
+        db::provisionNewShop(dbdadosbd);
+        db::createFirstOperator(dbdadosbd, first->code, first->name, first->password);
+        dbdadosbd.close();
+    } catch (...) {
+        // Nothing half made is left for the next try to take for a shop.
+        dbdadosbd.close();
+        if (made) {
+            try {
+                db::dropServerDatabase(where);
+            } catch (const Error&) {
+                // The failure that brought us here is the one to tell.
+            }
+        }
+        throw;
     }
 }
 

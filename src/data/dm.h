@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connectionproblem.h"
 #include "database.h"
 #include "query.h"
 #include "settings.h"
@@ -74,6 +75,9 @@ private:
     // Asks before making a new shop's database in a data folder, and for its first operator.
     void createShopDatabase(const QString& folder, const QString& file);
     void connectServer();
+    // Asks before making a new shop's database on a server that lacks it,
+    // and for its first operator; declined, the missing database is the reason.
+    void createServerShop(const db::ServerLocation& where, const db::ConnectionError& missing);
     void addDerivedFields();
     void prepareLocal();
     void readPath();

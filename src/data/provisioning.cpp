@@ -5,7 +5,9 @@
 #include "schemaupgrade.h"
 #include "tabledataset.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace zop::db {
 
@@ -17,7 +19,61 @@ bool isEmpty(Database& database, const QString& table)
     return q.next() && q.value(0).toInt() == 0;
 }
 
+// Database names are put into CREATE DATABASE as they are: plain ones only.
+QString checkedName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,63}$"));
+    if (!plain.match(name).hasMatch())
+        throw Error(QStringLiteral("Nome de banco de dados inválido: \"%1\" (use letras sem acento, números, \"_\" e \"-\", até 63).")
+                        .arg(name));
+    return name;
+}
+
+// The server's own database, which every role may reach unless told otherwise.
+void openMaintenance(Database& admin, const ServerLocation& where)
+{
+    auto maintenance = where;
+    maintenance.database = QStringLiteral("postgres");
+    try {
+        admin.openPostgres(maintenance);
+    } catch (const Error&) {
+        maintenance.database = QStringLiteral("template1");
+        admin.openPostgres(maintenance);
+    }
+}
+
+QString noRightSentence(const ServerLocation& where)
+{
+    return QStringLiteral("O usuário \"%1\" não tem o direito de criar bancos de dados no servidor %2. "
+                          "Peça ao administrador do servidor que crie o banco de dados \"%3\" "
+                          "ou que dê esse direito ao usuário (CREATEDB), ou use um usuário que o tenha.")
+        .arg(where.user, where.host, where.database);
+}
+
 } // namespace
+
+bool createServerDatabase(const ServerLocation& where)
+{
+    const QString name = checkedName(where.database);
+    Database admin(QStringLiteral("zop_criar_") + QUuid::createUuid().toString(QUuid::Id128));
+    openMaintenance(admin, where);
+    QSqlQuery exists = admin.run(QStringLiteral("select 1 from pg_database where datname = ?"), {name});
+    if (exists.next())
+        return false;
+    QSqlQuery right = admin.run(QStringLiteral("select rolcreatedb or rolsuper from pg_roles where rolname = current_user"));
+    if (!right.next() || !right.value(0).toBool())
+        throw Error(noRightSentence(where));
+    admin.run(QStringLiteral("CREATE DATABASE \"%1\"").arg(name)); // name checked above
+    return true;
+}
+
+void dropServerDatabase(const ServerLocation& where)
+{
+    const QString name = checkedName(where.database);
+    Database admin(QStringLiteral("zop_criar_") + QUuid::createUuid().toString(QUuid::Id128));
+    openMaintenance(admin, where);
+    admin.run(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(name));
+}
 
 int operatorCodeWidth()
 {

@@ -5,6 +5,7 @@
 namespace zop::db {
 
 class Database;
+struct ServerLocation;
 
 // The payment methods a new shop starts with, one for each event that the
 // terminal screen's lists offer.
@@ -25,5 +26,15 @@ void provisionNewShop(Database& database);
 // short code is refused, so running it twice does not make two administrators.
 int createFirstOperator(Database& database, const QString& shortCode, const QString& name,
                         const QString& password, int accessRight = 6);
+
+// Makes the shop's database on the server when it is missing, logged in as
+// the location's user on the server's maintenance database; true when it
+// was made here. A user without the right to create databases is told so
+// in a sentence (zop::Error) before anything is tried; so is a name that
+// is not a plain database name.
+bool createServerDatabase(const ServerLocation& where);
+// Removes a database that createServerDatabase made, when what should
+// follow failed (nothing of the shop's is in it yet).
+void dropServerDatabase(const ServerLocation& where);
 
 } // namespace zop::db

@@ -2,12 +2,15 @@
 // suite: creates the system tables (in a data folder or on a PostgreSQL
 // server) and the first operator holding the right to open the settings;
 // "atualizar" adds to a shop's database what a newer release needs, with
-// the owner's rights (the program itself never changes a database).
+// the owner's rights (the program itself never changes a database);
+// "terminal" points this working folder at a shop that exists, creating
+// nothing in it.
 // Passwords are read from standard input, never from the command line.
 
 #include "common/errors.h"
 #include "common/newfile.h"
 #include "common/portuguese.h"
+#include "data/connectiontest.h"
 #include "data/database.h"
 #include "data/dm.h"
 #include "data/provisioning.h"
@@ -61,18 +64,71 @@ QString readSecret(const QString& prompt)
     return QString::fromStdString(line).trimmed();
 }
 
-void createServerDatabase(const zop::db::ServerLocation& where)
+zop::db::ServerLocation serverOptions(const QCommandLineParser& p)
 {
-    static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9_-]{1,63}$"));
-    if (!safeName.match(where.database).hasMatch())
-        throw zop::Error(QStringLiteral("Nome de banco inválido: %1").arg(where.database));
-    zop::db::Database admin(QStringLiteral("admin"));
-    auto maintenance = where;
-    maintenance.database = QStringLiteral("postgres");
-    admin.openPostgres(maintenance);
-    auto exists = admin.run(QStringLiteral("select 1 from pg_database where datname = ?"), {where.database});
-    if (!exists.next())
-        admin.run(QStringLiteral("CREATE DATABASE \"%1\"").arg(where.database)); // name checked above
+    zop::db::ServerLocation where;
+    where.host = p.value(QStringLiteral("host"));
+    where.port = zop::db::serverPort(p.value(QStringLiteral("porta")));
+    where.user = p.value(QStringLiteral("usuario"));
+    where.database = p.value(QStringLiteral("banco"));
+    return where;
+}
+
+// Points this terminal (the working folder) at the shop's database: the
+// same fields the database location screen writes, and the port.
+void pointTerminal(bool local, const QString& folder, const zop::db::ServerLocation& where)
+{
+    zop::Tdm data(QDir::currentPath());
+    if (!data.creationError().isEmpty())
+        throw zop::Error(data.creationError());
+    auto& path = data.tblpath;
+    path.open();
+    path.edit();
+    path.setBoolean(QStringLiteral("local"), local);
+    if (local) {
+        path.setText(QStringLiteral("dados"), folder);
+    } else {
+        path.setText(QStringLiteral("ipserver"), where.host);
+        path.setText(QStringLiteral("hostserver"), where.host);
+        path.setText(QStringLiteral("portabanco"), QString::number(where.port));
+        path.setText(QStringLiteral("user"), where.user);
+        path.setText(QStringLiteral("pw"), where.password);
+        path.setText(QStringLiteral("banco"), where.database);
+    }
+    path.post();
+}
+
+bool operatorExists(zop::db::Database& system, const QString& code)
+{
+    if (!system.hasAnyTable({QStringLiteral("funcion")}))
+        return false;
+    return system.run(QStringLiteral("select 1 from funcion where codenome = ?"), {code}).next();
+}
+
+// "terminal pasta PASTA" / "terminal servidor ...": a further terminal of a
+// shop that exists; the shop's database is only read.
+int joinShop(const QCommandLineParser& p, const QStringList& args)
+{
+    const QString kind = args.value(1);
+    const bool local = kind == QLatin1String("pasta");
+    QString folder;
+    zop::db::ServerLocation where;
+    zop::db::ConnectionReport report;
+    if (local) {
+        folder = QDir(args.value(2)).absolutePath();
+        report = zop::db::testFolder(folder);
+    } else {
+        where = serverOptions(p);
+        where.password = readSecret(QStringLiteral("Senha do usuário do servidor: "));
+        report = zop::db::testServer(where);
+    }
+    if (!report.ok)
+        throw zop::Error(report.text);
+    pointTerminal(local, folder, where);
+    QTextStream(stdout) << report.text << Qt::endl
+                        << "Este terminal (pasta " << QDir::toNativeSeparators(QDir::currentPath())
+                        << ") agora usa este banco de dados; entre com um operador da loja." << Qt::endl;
+    return 0;
 }
 
 } // namespace
@@ -86,16 +142,21 @@ int main(int argc, char** argv)
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(
-        "Cria o banco de dados do sistema e o primeiro operador (direito de acesso 6).\n"
+        "Cria o banco de dados do sistema e o primeiro operador (direito de acesso 6), ou\n"
+        "junta este terminal a uma loja que já existe.\n"
         "  pasta PASTA        banco de dados em uma pasta (arquitetura local)\n"
         "  servidor           banco de dados em um servidor PostgreSQL\n"
+        "  terminal pasta PASTA  aponta este terminal (pasta de trabalho atual) para o banco\n"
+        "                     de uma loja que já existe, sem criar nada nele\n"
+        "  terminal servidor  o mesmo para o banco do servidor das opções --host, --porta,\n"
+        "                     --usuario, --banco (pede a senha do usuário do servidor)\n"
         "  atualizar [PASTA]  acrescenta as tabelas e colunas que faltam (na pasta, ou no\n"
         "                     servidor das opções --host, --porta, --usuario, --banco);\n"
         "                     no servidor, com o usuário dono das tabelas\n"
         "As senhas são lidas da entrada padrão: para o servidor, primeiro a senha do\n"
         "usuário do servidor, depois a senha do operador."));
     p.addHelpOption();
-    p.addPositionalArgument(QStringLiteral("modo"), QStringLiteral("pasta, servidor ou atualizar"));
+    p.addPositionalArgument(QStringLiteral("modo"), QStringLiteral("pasta, servidor, terminal ou atualizar"));
     p.addPositionalArgument(QStringLiteral("PASTA"), QStringLiteral("a pasta do banco (modo pasta)"));
     p.addOption({QStringLiteral("codigo"), QStringLiteral("Código do operador (maiúsculas, até 10)."), QStringLiteral("codigo")});
     p.addOption({QStringLiteral("nome"), QStringLiteral("Nome do operador."), QStringLiteral("nome"), QStringLiteral("Administrador")});
@@ -104,12 +165,24 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("usuario"), QStringLiteral("Usuário do servidor."), QStringLiteral("usuario")});
     p.addOption({QStringLiteral("banco"), QStringLiteral("Banco no servidor (criado se faltar)."), QStringLiteral("banco"), QStringLiteral("tr71-k")});
     p.addOption({QStringLiteral("terminal"),
-                 QStringLiteral("Também aponta este terminal (pasta de trabalho atual) para o banco criado.")});
+                 QStringLiteral("Também aponta este terminal (pasta de trabalho atual) para o banco; se o operador já existe, ele fica como está.")});
     p.process(app);
 
     const QStringList args = p.positionalArguments();
     const QString mode = args.value(0);
     const bool update = mode == QLatin1String("atualizar");
+    const bool join = mode == QLatin1String("terminal");
+    if (join) {
+        const QString kind = args.value(1);
+        if ((kind != QLatin1String("pasta") && kind != QLatin1String("servidor")) || (kind == QLatin1String("pasta") && args.size() < 3))
+            p.showHelp(2);
+        try {
+            return joinShop(p, args);
+        } catch (const std::exception& e) {
+            err() << zop::errorText(e) << Qt::endl;
+            return 1;
+        }
+    }
     if (!update
         && ((mode != QLatin1String("pasta") && mode != QLatin1String("servidor")) || !p.isSet(QStringLiteral("codigo"))
             || (mode == QLatin1String("pasta") && args.size() < 2))) {
@@ -125,8 +198,7 @@ int main(int argc, char** argv)
                     throw zop::Error(QStringLiteral("Não existe banco de dados do sistema em %1").arg(file));
                 system.openSqlite(file);
             } else {
-                zop::db::ServerLocation where{p.value(QStringLiteral("host")), p.value(QStringLiteral("porta")).toInt(),
-                                              p.value(QStringLiteral("usuario")), QString(), p.value(QStringLiteral("banco"))};
+                zop::db::ServerLocation where = serverOptions(p);
                 where.password = readSecret(QStringLiteral("Senha do usuário do servidor: "));
                 system.openPostgres(where);
             }
@@ -157,40 +229,34 @@ int main(int argc, char** argv)
             zop::createFileOnce(file, zop::ownerAndGroup);
             system.openSqlite(file);
         } else {
-            where.host = p.value(QStringLiteral("host"));
-            where.port = p.value(QStringLiteral("porta")).toInt();
-            where.user = p.value(QStringLiteral("usuario"));
-            where.database = p.value(QStringLiteral("banco"));
+            where = serverOptions(p);
             where.password = readSecret(QStringLiteral("Senha do usuário do servidor: "));
-            createServerDatabase(where);
-            system.openPostgres(where);
+            try {
+                system.openPostgres(where);
+            } catch (const zop::db::ConnectionError& e) {
+                // Only a server that answers without the database gets a new one.
+                if (e.problem() != zop::db::ConnectionProblem::DatabaseMissing)
+                    throw;
+                zop::db::createServerDatabase(where);
+                system.openPostgres(where);
+            }
+        }
+        const QString code = p.value(QStringLiteral("codigo"));
+        const bool terminal = p.isSet(QStringLiteral("terminal"));
+        // A further terminal of a shop that has this operator already: the
+        // operator is kept as it is, and the terminal still joins.
+        if (terminal && operatorExists(system, code)) {
+            system.close();
+            pointTerminal(mode == QLatin1String("pasta"), folder, where);
+            QTextStream(stdout) << "O operador " << code << " já existe; nenhum operador foi criado. "
+                                << "Este terminal agora usa este banco de dados." << Qt::endl;
+            return 0;
         }
         const QString password = readSecret(QStringLiteral("Senha do operador: "));
-        const int number = zop::db::createFirstOperator(system, p.value(QStringLiteral("codigo")),
-                                                        p.value(QStringLiteral("nome")), password);
+        const int number = zop::db::createFirstOperator(system, code, p.value(QStringLiteral("nome")), password);
         system.close();
-
-        if (p.isSet(QStringLiteral("terminal"))) {
-            zop::Tdm data(QDir::currentPath());
-            if (!data.creationError().isEmpty())
-                throw zop::Error(data.creationError());
-            auto& path = data.tblpath;
-            path.open();
-            path.edit();
-            const bool local = mode == QLatin1String("pasta");
-            path.setBoolean(QStringLiteral("local"), local);
-            if (local) {
-                path.setText(QStringLiteral("dados"), folder);
-            } else {
-                path.setText(QStringLiteral("ipserver"), where.host);
-                path.setText(QStringLiteral("hostserver"), where.host);
-                path.setText(QStringLiteral("portabanco"), QString::number(where.port));
-                path.setText(QStringLiteral("user"), where.user);
-                path.setText(QStringLiteral("pw"), where.password);
-                path.setText(QStringLiteral("banco"), where.database);
-            }
-            path.post();
-        }
+        if (terminal)
+            pointTerminal(mode == QLatin1String("pasta"), folder, where);
         QTextStream(stdout) << "Operador " << number << " criado com o direito de acesso 6." << Qt::endl;
         return 0;
     } catch (const std::exception& e) {

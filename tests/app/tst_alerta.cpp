@@ -3,6 +3,8 @@
 #include "app/frmalerta.h"
 #include "app/qtuiservices.h"
 
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -23,6 +25,8 @@ private slots:
     void shortMessageKeepsTheDesignedLook();
     void longMessageWrapsAndTheWindowGrows();
     void realAlertRunsItsOwnLoop();
+    void heldEnterDoesNotReachTheWindowBeneath_data();
+    void heldEnterDoesNotReachTheWindowBeneath();
     void cleanup();
 };
 
@@ -172,6 +176,67 @@ void AlertaTest::realAlertRunsItsOwnLoop()
     const bool answer = ui().alerta(QStringLiteral("Carregar o padrão de transmissão da NFe ?!"), 2);
     setUi(nullptr);
     QVERIFY(answer);
+}
+
+// The alert closes on Enter's press; the repeats of the held key and its
+// release must not press the button beneath that raised it (the scale test
+// gave its alert twice that way).
+void AlertaTest::heldEnterDoesNotReachTheWindowBeneath_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
+void AlertaTest::heldEnterDoesNotReachTheWindowBeneath()
+{
+    QFETCH(int, key);
+    QtUiServices services;
+    setUi(&services);
+    // Presses the key on the alert as soon as it is up (its own loop runs then).
+    auto pressOnTheAlert = [](int pressed) {
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, pressed] {
+            auto* alert = qobject_cast<Tfrmalerta*>(QApplication::activeModalWidget());
+            if (!alert || !alert->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            QTest::sendKeyEvent(QTest::Press, alert->btok(), Qt::Key(pressed), QString(), Qt::NoModifier);
+        });
+        poll->start();
+    };
+    QDialog window;
+    auto* button = new QPushButton(QStringLiteral("Testar"), &window);
+    button->setAutoDefault(true);
+    int alerts = 0;
+    int answerWith = key;
+    QObject::connect(button, &QPushButton::clicked, [&] {
+        ++alerts;
+        pressOnTheAlert(answerWith);
+        ui().alerta(QStringLiteral("A balança não respondeu !"), 0);
+    });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(alerts, 1);
+    // The key is still held: the system repeats it, then lets it go.
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(button, &repeat);
+    }
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
+    QCOMPARE(alerts, 1);
+    QVERIFY(window.isVisible());
+    // A new stroke is the window's again.
+    answerWith = Qt::Key_Return;
+    QTest::keyClick(button, Qt::Key_Return);
+    QCOMPARE(alerts, 2);
+    setUi(nullptr);
+    window.close();
 }
 
 void AlertaTest::cleanup()

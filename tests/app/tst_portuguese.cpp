@@ -1,6 +1,7 @@
 // Qt's own texts in the program's application object read in Portuguese:
 // the standard buttons, the text boxes' context menu and the file dialog.
 #include "app/application.h"
+#include "app/databaselogindialog.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -31,6 +32,7 @@ private slots:
     void standardButtons();
     void textBoxContextMenu();
     void fileDialog();
+    void databaseLogin();
 };
 
 void PortugueseTest::standardButtons_data()
@@ -85,6 +87,23 @@ void PortugueseTest::fileDialog()
     QVERIFY2(all.contains(QStringLiteral("Criar nova pasta"), Qt::CaseInsensitive), qPrintable(all));
     for (const char* english : {"Cancel", "Open", "File name:", "Look in:", "Files of type:", "Create New Folder", "Back"})
         QVERIFY2(!texts.contains(QLatin1String(english), Qt::CaseInsensitive), qPrintable(english + (": " + all)));
+}
+
+// The login offered when the server refuses: its caption is the one the
+// suite's operators know; its boxes and buttons are in Portuguese.
+void PortugueseTest::databaseLogin()
+{
+    zop::DatabaseLoginDialog dialog({QStringLiteral("loja"), QStringLiteral("caixa"), QString()});
+    QStringList texts;
+    for (auto* label : dialog.findChildren<QLabel*>())
+        texts << plain(label->text());
+    for (auto* button : dialog.findChildren<QPushButton*>())
+        texts << plain(button->text());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Database Login"));
+    for (const char* word : {"Banco de dados:", "Usuário:", "Senha:", "OK", "Cancelar"})
+        QVERIFY2(texts.contains(QString::fromUtf8(word)), qPrintable(texts.join(u'|')));
+    for (const char* english : {"Database:", "User Name:", "Password:", "Cancel"})
+        QVERIFY2(!texts.contains(QLatin1String(english)), qPrintable(texts.join(u'|')));
 }
 
 #include "support/testmain.h"

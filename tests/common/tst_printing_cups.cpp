@@ -2,6 +2,7 @@
 // "cups" fixture), whose raw queues send their jobs to AppSocket printers of
 // this test on 127.0.0.1.
 #include "common/printers.h"
+#include "common/responsive.h"
 #include "common/printing/codepage850.h"
 #include "common/printing/cupsconnection.h"
 #include "common/printing/escpos.h"
@@ -181,6 +182,8 @@ void TestPrintingCups::refusedJobGivesTheSchedulersReason()
     const QString prefix = zop::jobRefusedText(refusingQueue, QString()).chopped(3);
     QVERIFY2(outcome.message.startsWith(prefix) && outcome.message.size() > prefix.size() + 3,
              qPrintable(outcome.message));
+    // Said in Portuguese, the scheduler's own text kept as the detail.
+    QVERIFY2(outcome.message.contains(u"a impressora não está aceitando trabalhos ("), qPrintable(outcome.message));
     QVERIFY(otherPrinter_.jobs().isEmpty());
 }
 
@@ -230,6 +233,7 @@ void TestPrintingCups::cupsAcceptsButNeverAnswers_data()
     QTest::newRow("printer list") << "list";
     QTest::newRow("80 mm receipt") << "receipt";
     QTest::newRow("DANFE page") << "page";
+    QTest::newRow("printer box hint") << "hint";
 }
 
 void TestPrintingCups::cupsAcceptsButNeverAnswers()
@@ -251,6 +255,8 @@ void TestPrintingCups::cupsAcceptsButNeverAnswers()
         const zop::PrinterList list = zop::listPrintersWaiting();
         QCOMPARE(list.printers.size(), 0);
         message = list.unavailable;
+    } else if (call == u"hint") {
+        message = zop::runResponsive([] { return zop::printerProblem(receiptQueue); });
     } else {
         const zop::PrintOutcome outcome = call == u"receipt" ? zop::printReceiptTestWaiting(receiptQueue, std::nullopt)
                                                              : zop::printTestPageWaiting(pageQueue, "DANFE");

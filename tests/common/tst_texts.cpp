@@ -1,4 +1,5 @@
 #include "common/gtin.h"
+#include "common/outsidetext.h"
 #include "common/texts.h"
 
 #include <QTest>
@@ -18,6 +19,8 @@ private slots:
     void seentao();
     void validagtin_data();
     void validagtin();
+    void visibleControls_data();
+    void visibleControls();
 };
 
 void TestTexts::pegatag_data()
@@ -137,6 +140,31 @@ void TestTexts::validagtin()
     QFETCH(QString, code);
     QFETCH(bool, valid);
     QCOMPARE(::validagtin(code), valid);
+}
+
+// What comes from outside is shown with its controls and direction marks
+// visible; markup stays text (the label is plain) and line breaks stay.
+void TestTexts::visibleControls_data()
+{
+    QTest::addColumn<QString>("outside");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain text") << QStringLiteral("LOJA CENTRO LTDA") << QStringLiteral("LOJA CENTRO LTDA");
+    QTest::newRow("markup stays text") << QStringLiteral("<b>X</b><img src='file:///etc'>")
+                                       << QStringLiteral("<b>X</b><img src='file:///etc'>");
+    QTest::newRow("escape and bell") << QStringLiteral("a\x1b[2Jb\x07") << QStringLiteral("a\u241b[2Jb\u2407");
+    QTest::newRow("NUL and DEL") << QString(QStringLiteral("a%1b\x7f")).arg(QChar(0)) << QStringLiteral("a\u2400b\u2421");
+    QTest::newRow("right-to-left override") << QStringLiteral("fdp.\u202Eexe") << QStringLiteral("fdp.<U+202E>exe");
+    QTest::newRow("isolate and zero width") << QStringLiteral("a\u2067b\u200Bc") << QStringLiteral("a<U+2067>b<U+200B>c");
+    QTest::newRow("C1 control") << QStringLiteral("a\u009bb") << QStringLiteral("a<U+009B>b");
+    QTest::newRow("line breaks stay") << QStringLiteral("um\r\ndois\ntrês") << QStringLiteral("um\ndois\ntrês");
+    QTest::newRow("lone carriage return") << QStringLiteral("um\rdois") << QStringLiteral("um\u240ddois");
+}
+
+void TestTexts::visibleControls()
+{
+    QFETCH(QString, outside);
+    QFETCH(QString, shown);
+    QCOMPARE(zop::visibleControls(outside), shown);
 }
 
 #include "support/testmain.h"

@@ -388,6 +388,9 @@ private slots:
         TestTerminal t;
         t.pointAtServer(pgServer(QStringLiteral("nao_existe_este_banco")));
         QVERIFY(!t.dm().conectabd());
+        // The offer to create it (kind 1), declined, comes first.
+        QVERIFY(!ui.alerts.isEmpty());
+        QCOMPARE(ui.alerts.takeFirst().kind, 1);
         verifyOneAlert(ui);
     }
 
@@ -425,6 +428,10 @@ private slots:
         t.pointAtServer(where);
         QVERIFY(!t.dm().conectabd());
         QCOMPARE(ui.loginsProposed.size(), dialog ? 1 : 0);
+        if (database == u"zop_confia" && !dialog) { // missing: the offer to create it, declined
+            QVERIFY(!ui.alerts.isEmpty());
+            QCOMPARE(ui.alerts.takeFirst().kind, 1);
+        }
         verifyOneAlert(ui);
     }
 
@@ -511,7 +518,7 @@ private slots:
         if (!foreign.isEmpty())
             dropPgDatabase(foreign);
         QVERIFY(!connected);
-        if (situation == u"empty folder") { // the first-run question, declined
+        if (situation == u"empty folder" || situation == u"no database") { // the first-run question, declined
             QVERIFY(!ui.alerts.isEmpty());
             QCOMPARE(ui.alerts.takeFirst().kind, 1);
         }

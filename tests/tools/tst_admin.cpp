@@ -1,8 +1,11 @@
 // The admin command that prepares a new shop: system tables and first operator.
+#include "data/connectiontest.h"
+#include "data/provisioning.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
@@ -144,6 +147,109 @@ private slots:
         const Run r = admin(work.path(), {QStringLiteral("pasta"), work.filePath(QStringLiteral("dados")),
                                           QStringLiteral("--codigo"), code}, password);
         QCOMPARE(r.exitCode, 1);
+    }
+
+    // A further terminal joins a shop that exists: nothing is created in
+    // the shop, and its operator logs in there.
+    void aFurtherTerminalJoins_data()
+    {
+        addEngineRows();
+    }
+    void aFurtherTerminalJoins()
+    {
+        QFETCH(Engine, engine);
+        ScriptedUi ui;
+        TestTerminal first;
+        first.connectFresh(engine);
+        db::createFirstOperator(first.dm().dbdadosbd, QStringLiteral("ADM"), QStringLiteral("Administrador"), QStringLiteral("S3NHA"));
+        first.dm().dbdadosbd.close();
+
+        TestTerminal second;
+        QStringList args{QStringLiteral("terminal")};
+        QByteArray input;
+        const auto where = pgServer(first.pgDatabase());
+        if (engine == Engine::Sqlite) {
+            args << QStringLiteral("pasta") << first.dataFolder();
+        } else {
+            args << QStringLiteral("servidor") << QStringLiteral("--host") << where.host << QStringLiteral("--porta")
+                 << QString::number(where.port) << QStringLiteral("--usuario") << where.user << QStringLiteral("--banco")
+                 << where.database;
+            input = where.password.toUtf8() + "\n";
+        }
+        const Run r = admin(second.workingFolder(), args, input);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        QVERIFY2(r.output.contains(QStringLiteral("com 1 operador.")), qPrintable(r.output));
+        if (engine == Engine::Postgres)
+            QVERIFY2(!r.output.contains(where.password), "a password was printed");
+
+        QVERIFY2(second.dm().conectabd(), qPrintable(second.dm().lastConnectionError()));
+        QCOMPARE(second.dm().remoteMode(), engine == Engine::Postgres);
+        QCOMPARE(loginMatches(second.dm().dbdadosbd, QStringLiteral("ADM"), QStringLiteral("S3NHA")), 1);
+        QCOMPARE(db::operatorCount(second.dm().dbdadosbd), 1);
+        second.dm().dbdadosbd.close();
+    }
+
+    // Joining what is not a shop fails with the reason and leaves the
+    // terminal as it was.
+    void joiningWhatIsNoShopFails_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder without a database") << "empty folder" << "Não existe banco de dados do sistema na pasta";
+        QTest::newRow("server database missing") << "missing" << "O banco de dados \"nao_existe_este_banco\" não existe no servidor 127.0.0.1.";
+        QTest::newRow("wrong password") << "password" << "recusou o usuário \"zoptest\" ou a senha.";
+    }
+    void joiningWhatIsNoShopFails()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, reason);
+        ScriptedUi ui;
+        TestTerminal t;
+        QStringList args{QStringLiteral("terminal")};
+        QByteArray input;
+        auto where = pgServer(QStringLiteral("nao_existe_este_banco"));
+        if (situation == u"empty folder") {
+            args << QStringLiteral("pasta") << t.dataFolder();
+        } else {
+            if (situation == u"password")
+                where.database = QStringLiteral("postgres");
+            args << QStringLiteral("servidor") << QStringLiteral("--host") << where.host << QStringLiteral("--porta")
+                 << QString::number(where.port) << QStringLiteral("--usuario") << where.user << QStringLiteral("--banco")
+                 << where.database;
+            input = situation == u"password" ? QByteArray("errada\n") : where.password.toUtf8() + "\n";
+        }
+        const Run r = admin(t.workingFolder(), args, input);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.output.contains(reason), qPrintable(r.output));
+        QSqlQuery q = t.dm().dbdados.run(QStringLiteral("select ipserver, dados, portabanco from path"));
+        QVERIFY(q.next());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(q.value(i).toString().isEmpty(), qPrintable(q.value(i).toString()));
+        QVERIFY(!QFileInfo::exists(QDir(t.dataFolder()).filePath(QStringLiteral("sistema.db"))));
+    }
+
+    // "servidor --terminal" on a second terminal of a shop that already has
+    // that operator: the operator is kept, the terminal joins.
+    void serverTerminalOnAShopWithTheOperator()
+    {
+        ScriptedUi ui;
+        TestTerminal first;
+        first.connectFresh(Engine::Postgres);
+        db::createFirstOperator(first.dm().dbdadosbd, QStringLiteral("GER"), QStringLiteral("Gerente"), QStringLiteral("S3NHA"));
+        first.dm().dbdadosbd.close();
+        const auto where = pgServer(first.pgDatabase());
+        TestTerminal second;
+        const Run r = admin(second.workingFolder(),
+                            {QStringLiteral("servidor"), QStringLiteral("--host"), where.host, QStringLiteral("--porta"),
+                             QString::number(where.port), QStringLiteral("--usuario"), where.user, QStringLiteral("--banco"),
+                             where.database, QStringLiteral("--codigo"), QStringLiteral("GER"), QStringLiteral("--terminal")},
+                            where.password.toUtf8() + "\nOUTRA\n");
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        QVERIFY2(second.dm().conectabd(), qPrintable(second.dm().lastConnectionError()));
+        // The operator's password is still the first one, and there is one GER.
+        QCOMPARE(loginMatches(second.dm().dbdadosbd, QStringLiteral("GER"), QStringLiteral("S3NHA")), 1);
+        QCOMPARE(db::operatorCount(second.dm().dbdadosbd), 1);
+        second.dm().dbdadosbd.close();
     }
 
     void serverDatabaseIsCreatedWithFirstOperator()

@@ -1,5 +1,6 @@
 #include "frmbuscaimpressoras.h"
 
+#include "common/outsidetext.h"
 #include "ui_frmbuscaimpressoras.h"
 
 QString defaultPrinterMark()
@@ -29,7 +30,7 @@ Tfrmbuscaimpressoras::Tfrmbuscaimpressoras(const zop::PrinterList& printers, con
             selected = ui_->portas->count() - 1;
     }
     ui_->portas->setCurrentRow(selected);
-    ui_->lbaviso->setText(printers.unavailable);
+    zop::showOutsideText(*ui_->lbaviso, printers.unavailable);
     ui_->lbaviso->setVisible(!printers.unavailable.isEmpty());
     connect(ui_->btok, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui_->btvolta, &QPushButton::clicked, this, &Tfrmbuscaimpressoras::reject);

@@ -1,6 +1,7 @@
 #include "pickerdialogs.h"
 
 #include "common/printers.h"
+#include "common/printing/waitingprints.h"
 #include "common/uiservices.h"
 #include "frmbuscaimpressoras.h"
 #include "frmbuscapasta.h"
@@ -53,7 +54,9 @@ QString runFolderPicker(UiServices& ui, const QString& current, QWidget* parent)
 
 QString runPrinterPicker(UiServices& ui, QWidget* parent)
 {
-    Tfrmbuscaimpressoras form(listPrinters(), currentPrinter(), parent);
+    const PrinterList printers = listPrintersWaiting();
+    // The current printer is the default one: not asked of a CUPS that did not answer.
+    Tfrmbuscaimpressoras form(printers, printers.unavailable.isEmpty() ? currentPrinter() : QString(), parent);
     ui.execModal(form);
     return form.selectedPrinter();
 }

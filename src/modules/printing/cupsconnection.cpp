@@ -46,12 +46,39 @@ bool failed(ipp_status_t status)
     return status >= IPP_STATUS_REDIRECTION_OTHER_SITE;
 }
 
+// The scheduler's answer in the operator's words; the scheduler's own
+// (English) text follows as the detail.
+QString statusSentence(ipp_status_t status)
+{
+    switch (status) {
+    case IPP_STATUS_ERROR_FORBIDDEN:
+        return QStringLiteral("o CUPS não permite que este usuário imprima nela");
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+        return QStringLiteral("o CUPS exige usuário e senha para imprimir nela");
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        return QStringLiteral("a impressora não está aceitando trabalhos");
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+    case IPP_STATUS_ERROR_NOT_POSSIBLE:
+        return QStringLiteral("a impressora não aceita este tipo de documento");
+    case IPP_STATUS_ERROR_BUSY:
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        return QStringLiteral("o CUPS está ocupado ou indisponível no momento");
+    case IPP_STATUS_ERROR_INTERNAL:
+        return QStringLiteral("o CUPS teve um erro interno");
+    default:
+        return QStringLiteral("o CUPS respondeu com um erro");
+    }
+}
+
 // Why the scheduler did not take the job, from its last answer.
 QString refusal(const QString& printer)
 {
-    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+    const ipp_status_t status = cupsLastError();
+    if (status == IPP_STATUS_ERROR_NOT_FOUND)
         return printerNotInstalledText(printer);
-    return jobRefusedText(printer, QString::fromUtf8(cupsLastErrorString()));
+    return jobRefusedText(printer, QStringLiteral("%1 (%2)").arg(statusSentence(status),
+                                                                 QString::fromUtf8(cupsLastErrorString())));
 }
 
 // One attribute of a queue as the scheduler answers it; the caller deletes

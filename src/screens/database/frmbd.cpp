@@ -5,6 +5,8 @@
 #include "buscaservidor.h"
 #include "databasebindings.h"
 #include "common/guarded.h"
+#include "common/responsive.h"
+#include "common/uiservices.h"
 #include "data/dm.h"
 #include "data/schema.h"
 #include "screens/framework/keys.h"
@@ -18,6 +20,8 @@ namespace {
 // What an empty server box gets after a search found a server.
 const QString defaultDatabase = QStringLiteral("tr71-k");
 const QString defaultUser = QStringLiteral("ygmyb5");
+
+const QString connectionAlert = QStringLiteral("Não é possível conectar o BD !!");
 
 void fillWhenEmpty(QLineEdit& edit, const QString& value)
 {
@@ -47,6 +51,7 @@ Tfrmbd::Tfrmbd(QWidget* parent)
     onClick(ui_->btsalvar, [this] { save(); });
     onClick(ui_->btvolta, [this] { reject(); });
     onClick(ui_->btbuscabd, [this] { searchServer(); });
+    onClick(ui_->bttestar, [this] { testConnection(); });
 
     setFixedSize(sizeHint());
 }
@@ -62,6 +67,17 @@ void Tfrmbd::load()
 
 void Tfrmbd::save()
 {
+    if (!ui_->cblocal->isChecked()) {
+        // A bad value stops the save, naming its box, before the server is asked.
+        for (const Binder* binder : binders())
+            binder->collect();
+        const db::ConnectionReport report = testLocation();
+        if (!report.ok) {
+            ui().beep();
+            if (!ui().alerta(connectionAlert + QLatin1Char('\n') + report.text + QStringLiteral("\nSalvar mesmo assim ?!"), 1))
+                return;
+        }
+    }
     saveAll(&dm().dbdados);
     // Closed as saved, not as cancelled: the caller learns the location changed.
     accept();
@@ -77,6 +93,34 @@ void Tfrmbd::searchServer()
     fillWhenEmpty(*ui_->edtbancoserver, defaultDatabase);
     fillWhenEmpty(*ui_->edtusuarioserver, defaultUser);
     fillWhenEmpty(*ui_->edtpwserver, dm().appSettings().defaultServerPassword());
+}
+
+db::ConnectionReport Tfrmbd::testLocation() const
+{
+    if (ui_->cblocal->isChecked()) {
+        const QString folder = ui_->edtdados->text();
+        return runResponsive([folder] { return db::testFolder(folder); });
+    }
+    db::ServerLocation where;
+    where.host = ui_->edtipserver->text().trimmed();
+    const QString port = ui_->edtportaserver->text();
+    try {
+        where.port = db::serverPort(port.isEmpty() ? QLatin1String(database::defaultServerPort) : port);
+    } catch (const db::ConnectionError& e) {
+        return {false, e.problem(), e.sentence()};
+    }
+    where.user = ui_->edtusuarioserver->text();
+    where.password = ui_->edtpwserver->text();
+    where.database = ui_->edtbancoserver->text();
+    return runResponsive([where] { return db::testServer(where); });
+}
+
+void Tfrmbd::testConnection()
+{
+    const db::ConnectionReport report = testLocation();
+    if (!report.ok)
+        ui().beep();
+    ui().alerta(report.ok ? report.text : connectionAlert + QLatin1Char('\n') + report.text, 0);
 }
 
 } // namespace zop::screens

@@ -22,8 +22,8 @@ namespace zop {
 
 namespace {
 
-constexpr int firstHost = 2;
-constexpr int lastHost = 255;
+constexpr int firstHost = firstScannedHost;
+constexpr int lastHost = lastScannedHost;
 constexpr int hostCount = lastHost - firstHost + 1;
 constexpr auto pollStep = std::chrono::milliseconds(25);
 

@@ -15,6 +15,10 @@ struct ServerPorts {
     int secondTimeoutMs = 1000;
 };
 
+// The host numbers a scan probes in its /24 network.
+inline constexpr int firstScannedHost = 2;
+inline constexpr int lastScannedHost = 255;
+
 // Probes addresses 2 to 255 of a /24 prefix ("192.168.0.") all at once, on
 // a worker thread: first port, and the second only where the first
 // answered. So a network where nothing answers takes about the first

@@ -32,7 +32,7 @@ const Bindings transmissionLibraries{
     {"cbSSLLib", "SSLLib", R::Position, {.mustChoose = true}},
 };
 
-// A protocol the list does not hold is saved as its first item.
+// A protocol the list does not hold is kept as stored, as in every list.
 const Bindings transmissionTls{
     {"cbtls", "NFCE_NFE_TLS_Protocolo", R::Position},
 };

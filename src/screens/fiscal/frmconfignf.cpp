@@ -48,8 +48,6 @@ void Tfrmconfignf::load()
 
 void Tfrmconfignf::save()
 {
-    if (ui_->cbtls->currentIndex() < 0)
-        ui_->cbtls->setCurrentIndex(0);
     saveAll();
     accept();
 }

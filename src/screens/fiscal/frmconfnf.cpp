@@ -1,5 +1,6 @@
 #include "frmconfnf.h"
 
+#include "common/outsidetext.h"
 #include "ui_frmconfnf.h"
 
 #include "common/certificates/certificatestatus.h"
@@ -24,7 +25,7 @@ constexpr int statusPauseMs = 400;
 
 void showStatus(QLabel& line, const CertificateStatus& status)
 {
-    line.setText(status.text);
+    showOutsideText(line, status.text);
     QPalette p = line.palette();
     p.setColor(QPalette::WindowText, status.warning ? QColor(0xC0, 0, 0) : QPalette().color(QPalette::WindowText));
     line.setPalette(p);

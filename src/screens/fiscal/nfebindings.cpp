@@ -53,7 +53,7 @@ const Bindings shopDefaults{
     {"edtserie", "NFE_Serie", R::WholeNumber, {.whenEmpty = "1", .range = wholeColumn, .upperCase = true}},
     {"cb_obsos", "obs_os", R::BoolByValue},
     {"cb_desconto_so_prod", "desconto_so_prodos", R::BoolByValue},
-    {"edtpartilha", "ICMS_INTER", R::Money, {.decimals = 5, .keys = digitsOnly}},
+    {"edtpartilha", "ICMS_INTER", R::Money, {.range = Range{0, 100}, .decimals = 5, .keys = decimalComma}},
 };
 
 const QStringList focusOrder{

@@ -2,13 +2,16 @@
 
 #include "common/pickers.h"
 #include "common/printers.h"
+#include "common/responsive.h"
 #include "nfecodes.h"
 
 namespace zop::screens::fiscal {
 
 QString printerHint(const QStringList& texts)
 {
-    return printerProblem(texts.value(0));
+    // Asked off the window's thread: a silent CUPS must not freeze the screen.
+    const QString name = texts.value(0);
+    return runResponsive([&] { return printerProblem(name); });
 }
 
 QString ncmHint(const QStringList& texts)

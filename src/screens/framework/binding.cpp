@@ -16,6 +16,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -142,13 +143,25 @@ Range rangeFor(const Binding& b, const db::FieldDef& f)
 // the proposed text when it asks, so the last accepted text is kept here.
 class TypingLimit : public QValidator {
 public:
-    TypingLimit(QLineEdit& edit, int limit) : QValidator(&edit), limit_(limit), accepted_(edit.text())
+    TypingLimit(QLineEdit& edit, int limit) : QValidator(&edit), edit_(edit), limit_(limit), accepted_(edit.text())
     {
         connect(&edit, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
     }
     State validate(QString& input, int&) const override
     {
-        return input.size() <= limit_ || input == accepted_ || onlyDeletes(input) ? Acceptable : Invalid;
+        if (input.size() <= limit_ || input == accepted_ || onlyDeletes(input))
+            return Acceptable;
+        // The column holds no more: said beside the box rather than cut without a word.
+        if (edit_.hasFocus())
+            QMetaObject::invokeMethod(
+                const_cast<TypingLimit*>(this),
+                [this] {
+                    QToolTip::showText(edit_.mapToGlobal(QPoint(0, edit_.height())),
+                                       QStringLiteral("Este campo aceita no máximo %1 caracteres.").arg(limit_),
+                                       &edit_);
+                },
+                Qt::QueuedConnection);
+        return Invalid;
     }
     int limit() const { return limit_; }
     // A text the program is about to show is accepted whatever its length.
@@ -167,6 +180,7 @@ private:
         return QStringView(input).mid(head) == QStringView(accepted_).mid(head + removed);
     }
 
+    QLineEdit& edit_;
     int limit_;
     QString accepted_;
 };
@@ -199,6 +213,30 @@ double decimalNumber(const QString& text)
     if (!ok || !std::isfinite(x))
         throw Error(QStringLiteral("'%1' não é um número válido (use a vírgula antes das decimais)").arg(text));
     return x;
+}
+
+// A number with decimals outside the binding's range stops the save.
+double withinRange(double x, const Options& o)
+{
+    if (o.range && (x < double(o.range->min) || x > double(o.range->max)))
+        throw Error(QStringLiteral("%1 está fora do intervalo de %2 a %3")
+                        .arg(decimalText(x))
+                        .arg(o.range->min)
+                        .arg(o.range->max));
+    return x;
+}
+
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+bool isList(Rule r)
+{
+    return r == Rule::Position || r == Rule::PositionPlus1 || r == Rule::PositionMinus1 || r == Rule::ListEntry
+        || r == Rule::CodedEntry;
 }
 
 // A lookup or calculated field can be shown, never written.
@@ -416,8 +454,14 @@ void Binder::load(const db::RecordView& record) const
 void Binder::loadOne(const Binding& b, const db::RecordView& record) const
 {
     QObject* c = control(b);
-    const QString name = QLatin1String(field(b).name);
+    const db::FieldDef& f = field(b);
+    const QString name = QLatin1String(f.name);
     QString text = record.fieldText(name);
+    // The padding of a fixed-width field is storage, not text: it is put
+    // back when the field is written.
+    if (f.fixed)
+        text = withoutTrailingBlanks(text);
+    unshown_.remove(QLatin1String(b.control));
     if (text.isEmpty() && b.with.whenEmpty)
         text = QLatin1String(b.with.whenEmpty);
     auto position = [&] {
@@ -469,9 +513,25 @@ void Binder::loadOne(const Binding& b, const db::RecordView& record) const
         setTextOf(c, formatavalor(record.asFloat(name)));
         break;
     case Rule::Decimal:
-        setTextOf(c, record.isNull(name) ? text : decimalText(record.asFloat(name)));
+        // An empty field shows empty, whatever text the dataset gives it.
+        setTextOf(c, record.isNull(name) ? QString::fromLatin1(b.with.whenEmpty ? b.with.whenEmpty : "")
+                                         : decimalText(record.asFloat(name)));
         break;
     }
+    // A stored value that no item shows is kept, to be saved back as it
+    // was unless the operator chooses an item.
+    const QString stored = record.fieldText(name);
+    if (isList(b.rule) && !stored.isEmpty() && chosenPosition(b, c) < 0)
+        unshown_.insert(QLatin1String(b.control), stored);
+}
+
+int Binder::chosenPosition(const Binding& b, QObject* c) const
+{
+    if (b.rule == Rule::ListEntry || b.rule == Rule::CodedEntry) {
+        const QComboBox* l = list(c);
+        return chosenEntry(*l);
+    }
+    return positionOf(c);
 }
 
 std::vector<PendingValue> Binder::collect() const
@@ -509,6 +569,11 @@ QVariant Binder::collectOne(const Binding& b) const
             throw Error(QStringLiteral("o texto tem um caractere inválido"));
         return t;
     };
+    const auto kept = unshown_.constFind(QLatin1String(b.control));
+    // A list that takes typed text saves what was typed into it.
+    if (kept != unshown_.constEnd() && isList(b.rule) && chosenPosition(b, c) < 0
+        && (b.rule != Rule::ListEntry || textOf(c).isEmpty()))
+        return db::valueFromText(*kept, f);
     auto chosen = [&] {
         const int at = positionOf(c);
         if (at < 0 && b.with.mustChoose)
@@ -545,10 +610,13 @@ QVariant Binder::collectOne(const Binding& b) const
             const Range r = rangeFor(b, f);
             throw Error(QStringLiteral("%1 está fora do intervalo de %2 a %3").arg(t.trimmed()).arg(r.min).arg(r.max));
         }
-        if (!n && b.with.whenNotNumber)
+        // An empty box holds no number either.
+        if ((!n || t.trimmed().isEmpty()) && b.with.whenNotNumber)
             n = b.with.whenNotNumber;
         if (!n)
             throw Error(QStringLiteral("'%1' não é um número inteiro válido").arg(t));
+        if (b.with.floor && b.with.floor->refusedWhenSaved && *n < b.with.floor->below)
+            throw Error(QStringLiteral("%1 está abaixo do mínimo de %2").arg(*n).arg(b.with.floor->below));
         const qint64 value = withFloor(*n, b.with);
         const Range r = rangeFor(b, f);
         if (value < r.min || value > r.max)
@@ -557,11 +625,11 @@ QVariant Binder::collectOne(const Binding& b) const
     }
     case Rule::Number:
     case Rule::Money: {
-        const double value = valortexto(typed());
+        const double value = withinRange(valortexto(typed()), b.with);
         return b.with.decimals >= 0 ? arredondaAbnt(value, b.with.decimals) : value;
     }
     case Rule::Decimal:
-        return decimalNumber(typed());
+        return withinRange(decimalNumber(typed()), b.with);
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include "pendingvalue.h"
 #include "radiogroup.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -57,6 +58,9 @@ enum class Direction { Both, LoadOnly, SaveOnly };
 struct Floor {
     qint64 below;
     qint64 becomes;
+    // Only when loaded: a value below it typed into the box stops the save
+    // instead of being stored as another one without a word.
+    bool refusedWhenSaved = false;
 };
 
 struct Range {
@@ -80,7 +84,8 @@ struct Options {
     // of stopping the save.
     std::optional<qint64> whenNotNumber = {};
     std::optional<Floor> floor = {};
-    // Whole numbers outside it stop the save; spin boxes take it as theirs.
+    // Whole numbers outside it stop the save, and so do numbers with
+    // decimals (a percentage above 100); spin boxes take it as theirs.
     // Without one, an integer field's own range applies.
     std::optional<Range> range = {};
     Direction direction = Direction::Both;
@@ -143,10 +148,14 @@ private:
     const db::FieldDef& field(const Binding& b) const;
     void loadOne(const Binding& b, const db::RecordView& record) const;
     QVariant collectOne(const Binding& b) const;
+    // The item a list or radio group shows as chosen; -1 when none.
+    int chosenPosition(const Binding& b, QObject* c) const;
 
     QWidget& form_;
     Store& store_;
     Bindings bindings_;
+    // Control -> stored text of a list whose stored value no item shows.
+    mutable QHash<QString, QString> unshown_;
 };
 
 // Whole number of "0" followed by the text, as the screens read integers.

@@ -1,5 +1,6 @@
 #include "hints.h"
 
+#include "common/outsidetext.h"
 #include "controls.h"
 #include "common/errors.h"
 
@@ -25,7 +26,7 @@ void attachHints(QWidget& form, const std::vector<Hint>& hints)
             QStringList texts;
             for (const QLineEdit* box : *boxes)
                 texts << box->text();
-            label->setText(problem(texts));
+            showOutsideText(*label, problem(texts));
         };
         for (QLineEdit* box : *boxes) {
             if (hint.whileTyping) {

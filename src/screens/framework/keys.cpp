@@ -7,11 +7,17 @@
 #include "common/guarded.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QWidget>
+#include <memory>
 
 namespace zop::screens {
 
@@ -76,6 +82,8 @@ public:
             break;
         case QEvent::KeyPress:
             return keyPress(w, static_cast<QKeyEvent*>(event));
+        case QEvent::ContextMenu:
+            return contextMenu(w, static_cast<QContextMenuEvent*>(event));
         default:
             break;
         }
@@ -132,12 +140,17 @@ private:
         // Tab moves the focus; it never reaches the text, so no filter judges it.
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
             return false;
+        if (e->matches(QKeySequence::Paste) && filtersText())
+            return pasteFiltered(w);
         const QString text = e->text();
         if (text.isEmpty())
             return false;
         const QChar c = text.front();
         if (rules_.swallow.contains(c))
             return true;
+        // Ctrl+A, C, X, Z and the like are the box's own shortcuts, not text.
+        if (e->modifiers() & Qt::ControlModifier)
+            return false;
         if (rules_.filter == CharFilter::DecimalComma && c == QLatin1Char('.'))
             return resend(w, e, QStringLiteral(","));
         if (!passesFilter(c))
@@ -159,6 +172,53 @@ private:
         default:
             return false;
         }
+    }
+
+    bool filtersText() const
+    {
+        return rules_.filter != CharFilter::None || !rules_.swallow.isEmpty() || rules_.upperCase;
+    }
+
+    // A pasted text goes through the same rules as typed characters.
+    QString filtered(const QString& text) const
+    {
+        QString kept;
+        for (QChar c : text) {
+            if (c.unicode() < 0x20 || rules_.swallow.contains(c))
+                continue;
+            if (rules_.filter == CharFilter::DecimalComma && c == QLatin1Char('.'))
+                c = QLatin1Char(',');
+            if (passesFilter(c))
+                kept += c;
+        }
+        return rules_.upperCase ? kept.toUpper() : kept;
+    }
+
+    bool pasteFiltered(QWidget* w)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (!edit)
+            return false;
+        if (!edit->isReadOnly())
+            edit->insert(filtered(QGuiApplication::clipboard()->text()));
+        return true;
+    }
+
+    // The box's own menu, whose "Colar" pastes as Ctrl+V does.
+    bool contextMenu(QWidget* w, QContextMenuEvent* e)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (!edit || !filtersText())
+            return false;
+        std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+        for (QAction* action : menu->actions())
+            // Qt names the entry only through its (translated) text.
+            if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
+                QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+                connect(action, &QAction::triggered, this, [this, edit] { pasteFiltered(edit); });
+            }
+        menu->exec(e->globalPos());
+        return true;
     }
 
     // The key again with another text, past this filter.

@@ -10,8 +10,10 @@
 #include "labelbindings.h"
 #include "labelcodes.h"
 #include "labelfeed.h"
+#include "labelsize.h"
 #include "screens/framework/grid.h"
 #include "screens/framework/keys.h"
+#include "screens/framework/radiogroup.h"
 
 #include <QSet>
 
@@ -112,10 +114,38 @@ Tfrmconfetq::Tfrmconfetq(QWidget* parent)
     connect(ui_->pvetiqueta, &labelpreview::LabelPreviewWidget::elementClicked, this,
             [](int element) { dm().tbletiq1.moveTo(element); });
 
+    watchLabelSize();
     setFixedSize(sizeHint());
 }
 
 Tfrmconfetq::~Tfrmconfetq() = default;
+
+// A size beyond what label printers print is told beside the boxes as it
+// is typed; it is stored as typed all the same.
+void Tfrmconfetq::watchLabelSize()
+{
+    QLabel* hint = ui_->lbavisoetq_tamanho;
+    // Two lines kept for the hint, so that nothing below moves when it shows.
+    hint->setMinimumHeight(2 * hint->fontMetrics().lineSpacing());
+    auto position = [](QWidget* group) {
+        const QList<QAbstractButton*> buttons = radioButtons(group);
+        for (int i = 0; i < buttons.size(); ++i)
+            if (buttons[i]->isChecked())
+                return i;
+        return -1;
+    };
+    auto update = [this, hint, position] {
+        const QString problem = labels::labelSizeProblem(
+            ui_->edtetq_largura->text().toLongLong(), ui_->edtetq_altura->text().toLongLong(),
+            position(ui_->rgetq_unidade), position(ui_->rgetq_resolucao));
+        hint->setText(problem);
+    };
+    for (QLineEdit* box : {ui_->edtetq_largura, ui_->edtetq_altura})
+        connect(box, &QLineEdit::textChanged, this, update);
+    for (QWidget* group : {ui_->rgetq_unidade, ui_->rgetq_resolucao})
+        for (QAbstractButton* button : radioButtons(group))
+            connect(button, &QAbstractButton::toggled, this, update);
+}
 
 void Tfrmconfetq::load()
 {

@@ -30,6 +30,7 @@ protected:
     void load() override;
 
 private:
+    void watchLabelSize();
     void showEditPage(bool nova);
     void showListPage();
     void editPageShown();

@@ -1,5 +1,6 @@
 #include "frmetiquetadora.h"
 
+#include "common/outsidetext.h"
 #include "ui_frmetiquetadora.h"
 
 #include "camerasnapshot.h"
@@ -136,7 +137,7 @@ void Tfrmetiquetadora::takeSnapshot()
     else
         ui_->foto->setPixmap(QPixmap::fromImage(
             shot.picture.scaled(ui_->foto->contentsRect().size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    ui_->lbcamera->setText(shot.why);
+    showOutsideText(*ui_->lbcamera, shot.why);
 }
 
 void Tfrmetiquetadora::toggleScaleTest()

@@ -9,7 +9,8 @@ namespace {
 constexpr BoxKeys digits{.filter = CharFilter::Digits};
 // The LPG percentages, the only boxes with the focus colour and the
 // navigation keys (F2 toggles the preview option).
-constexpr BoxKeys percentage{.highlight = true, .navigate = true, .filter = CharFilter::Digits};
+constexpr BoxKeys percentageKeys{.highlight = true, .navigate = true, .filter = CharFilter::DecimalComma};
+constexpr Range percentage{0, 100};
 } // namespace
 
 const Bindings camera{
@@ -42,15 +43,15 @@ const Bindings productOptions{
 };
 
 const Bindings lpgPercentages{
-    {"edtglp", "pGLP", R::Number, {.retypeMoney = true, .keys = percentage}},
-    {"edtglgn", "pGNn", R::Number, {.retypeMoney = true, .keys = percentage}},
-    {"edtglgi", "pGNi", R::Number, {.retypeMoney = true, .keys = percentage}},
+    {"edtglp", "pGLP", R::Decimal, {.range = percentage, .keys = percentageKeys}},
+    {"edtglgn", "pGNn", R::Decimal, {.range = percentage, .keys = percentageKeys}},
+    {"edtglgi", "pGNi", R::Decimal, {.range = percentage, .keys = percentageKeys}},
 };
 
 const Bindings integration{
     {"cbnapp", "REZA_Integrar", R::BoolByText},
     {"cbdfe", "DFE_Integrar", R::BoolByText},
-    {"edtvarreduradfe", "REZA_DFE_Intervalo", R::WholeNumber, {.whenEmpty = "60", .whenNotNumber = 60, .keys = digits}},
+    {"edtvarreduradfe", "REZA_DFE_Intervalo", R::WholeNumber, {.whenNotNumber = 60, .keys = digits}},
     {"edthostftp", "REZA_FTP_Host", R::Text},
     {"edtportaftp", "REZA_FTP_Porta", R::Text, {.keys = digits}},
     {"edtuserftp", "REZA_FTP_User", R::Text},

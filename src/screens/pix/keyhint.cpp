@@ -1,5 +1,6 @@
 #include "keyhint.h"
 
+#include "common/outsidetext.h"
 #include "pixkeycheck.h"
 
 #include <QComboBox>
@@ -31,7 +32,7 @@ QLabel* attachKeyHint(QLineEdit& key, QComboBox& type)
     // has nothing to say, so the rows below never move as the key is typed.
     hint->setMinimumHeight(2 * hint->fontMetrics().lineSpacing());
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto refresh = [&key, &type, hint] { hint->setText(keyProblem(type.currentIndex(), key.text())); };
+    auto refresh = [&key, &type, hint] { showOutsideText(*hint, keyProblem(type.currentIndex(), key.text())); };
     QObject::connect(&key, &QLineEdit::textChanged, hint, refresh);
     QObject::connect(&type, &QComboBox::currentIndexChanged, hint, refresh);
     refresh();

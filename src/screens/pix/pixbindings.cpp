@@ -8,8 +8,9 @@ namespace {
 
 using R = Rule;
 
-// Time values not above 0 count as an hour.
-constexpr Floor anHour{1, 3600};
+// Stored time values not above 0 count as an hour; a typed 0 is refused
+// rather than stored as an hour.
+constexpr Floor anHour{1, 3600, true};
 constexpr Range numberBox{0, 999999};
 
 FieldDecl text(const char* label, const char* control, const char* column)

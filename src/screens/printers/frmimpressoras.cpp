@@ -4,7 +4,7 @@
 
 #include "common/errors.h"
 #include "common/guarded.h"
-#include "common/printing/testprints.h"
+#include "common/printing/waitingprints.h"
 #include "common/uiservices.h"
 #include "data/dm.h"
 #include "frmmodelos.h"
@@ -88,8 +88,8 @@ void Tfrmimpressoras::testPrinter(const printers::PrinterRow& row)
     const QString printer = box(row.box)->text();
     const PrintOutcome outcome =
         row.print == printers::TestPrint::Page
-            ? printTestPage(printer, QString::fromUtf8(row.document))
-            : printReceiptTest(printer, receiptModel(wholeNumber(box(row.modelCode)->text())));
+            ? printTestPageWaiting(printer, QString::fromUtf8(row.document))
+            : printReceiptTestWaiting(printer, receiptModel(wholeNumber(box(row.modelCode)->text())));
     // A refused test beeps; a printed one is only told.
     if (outcome.accepted)
         ui().alerta(outcome.message, 0);

@@ -94,7 +94,7 @@ const Bindings tefSettings{
     {"edtcodterminal", "paygo_codTerminal", R::Text},
     {"edtenderecoservidor", "paygo_enderecoServidor", R::Text},
     {"edtoperador", "paygo_Operador", R::Text},
-    {"edtportapinpad", "paygo_portaPinPad", R::Text, {.upperCase = true}},
+    {"edtportapinpad", "paygo_portaPinPad", R::Text},
 };
 
 const QStringList tefFocusOrder{

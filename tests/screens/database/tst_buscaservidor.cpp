@@ -5,6 +5,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace zop;
@@ -28,6 +29,24 @@ private slots:
         QCOMPARE(progress.front(), QStringLiteral("Consultando IP 127.0.0.2"));
         for (const QString& t : progress)
             QVERIFY2(t.startsWith(QStringLiteral("Consultando IP 127.0.0.")), qPrintable(t));
+        // Nothing found is said, with the range searched and how long it took.
+        QCOMPARE(ui.alerts.size(), 1);
+        QCOMPARE(ui.alerts[0].kind, 0);
+        static const QRegularExpression said(QRegularExpression::anchoredPattern(
+            QStringLiteral("Nenhum servidor encontrado\\.\n"
+                           "Endereços examinados: 127\\.0\\.0\\.2 a 127\\.0\\.0\\.255, portas 12004 e 12005\\.\n"
+                           "Tempo da busca: [0-9]+,[0-9] segundos\\.")));
+        QVERIFY2(said.match(ui.alerts[0].message).hasMatch(), qPrintable(ui.alerts[0].message));
+    }
+
+    // A search that found a server says nothing more.
+    void aFoundServerIsNotTold()
+    {
+        ScriptedUi ui;
+        DiscoveryPeers peers;
+        QVERIFY(peers.add(QStringLiteral("127.0.0.9"), QStringLiteral("servidor9")));
+        QCOMPARE(buscaservidor(), QStringLiteral("servidor9"));
+        QVERIFY(ui.alerts.isEmpty());
     }
 
     void oneServerIsReturned_data()
@@ -124,6 +143,8 @@ private slots:
         QCOMPARE(buscaservidor(), QString());
         QVERIFY(ui.modalTitles.isEmpty());
         QCOMPARE(ui.noticesOpen, 0);
+        // Stopped by the operator: not told as "nothing found".
+        QVERIFY(ui.alerts.isEmpty());
     }
 
     void aLocalAddressWithoutNetworkProbesNothing_data()

@@ -349,25 +349,29 @@ private slots:
         click(form, "btvolta");
     }
 
-    // Lists never store a position outside themselves: a library position
-    // the list lacks stops the save; a protocol it lacks is saved as LT_all.
+    // A stored position that no item shows opens with no choice and is
+    // saved back as it was, unless the operator chooses an item.
     void positionsOutsideTheLists()
     {
-        putFile({0, false, 1000, 5, 10000, 2, 4, 9, 3, 3, 12});
+        const QVariantList outside{0, false, 1000, 5, 10000, 2, 4, 9, 3, 3, 12};
+        putFile(outside);
         startUp();
+        {
+            Tfrmconfignf form;
+            form.show();
+            QCOMPARE(child<QComboBox>(form, "cbSSLLib")->currentIndex(), -1);
+            QCOMPARE(child<QComboBox>(form, "cbtls")->currentIndex(), -1);
+            click(form, "btsalvar");
+            QVERIFY2(ui_->errors.isEmpty(), qPrintable(ui_->errors.join("; ")));
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+            QCOMPARE(fileValues(), outside);
+        }
         Tfrmconfignf form;
         form.show();
-        QCOMPARE(child<QComboBox>(form, "cbSSLLib")->currentIndex(), -1);
-        QCOMPARE(child<QComboBox>(form, "cbtls")->currentIndex(), -1);
-        const QByteArray before = bytesOf(confnf());
-        click(form, "btsalvar");
-        QCOMPARE(ui_->errors, QStringList{"SSLLib: nenhum item foi escolhido"});
-        QCOMPARE(bytesOf(confnf()), before);
-
         child<QComboBox>(form, "cbSSLLib")->setCurrentIndex(1);
         click(form, "btsalvar");
         QCOMPARE(form.result(), int(QDialog::Accepted));
-        QCOMPARE(fileValues(), (QVariantList{0, false, 1000, 5, 10000, 2, 4, 1, 3, 3, 0}));
+        QCOMPARE(fileValues(), (QVariantList{0, false, 1000, 5, 10000, 2, 4, 1, 3, 3, 12}));
     }
 
     // Leaving writes nothing; the Esc key has no action on this screen.

@@ -137,8 +137,8 @@ private slots:
              {"cbmodelo", {"Bematech", "Daruma", "DieBold", "Epson", "Elgin", "DieBold"}}},
             {{"edttoken", 50}, {"edtidtoken", 6}, {"edtlogo", 100}, {"edtnome_impressora", 100},
              {"edtavanco", 100}, {"edtnrnfce", 9}, {"edtserie", 9}, {"edtlargura", 9}, {"edtncm_mo", 8},
-             {"edtncm_depesas", 8}, {"edtjustificativa", 50}, {"edtncmprod", 8}, {"edtcfop_st", 3},
-             {"edtcst_csosn_st", 3}, {"edtcfop_sem_st", 3}, {"edtcst_sem_st", 3}},
+             {"edtncm_depesas", 8}, {"edtjustificativa", 50}, {"edtncmprod", 8}, {"edtcfop_st", 4},
+             {"edtcst_csosn_st", 3}, {"edtcfop_sem_st", 4}, {"edtcst_sem_st", 3}},
         });
         const Captions notes{
             {"lbnotamodelo", "Opção somente utilizada para impressão em modelo ESC/POS"},
@@ -263,6 +263,68 @@ private slots:
     }
 
     // The two "DieBold" entries are two models.
+    void positionsNoItemShowsAreKept_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("position");
+        for (Engine e : {Engine::Sqlite, Engine::Postgres}) {
+            const QByteArray n = engineName(e).toLatin1() + ": ";
+            QTest::newRow(n + "DANFCE model 7") << e << "NFCE_Modelo_de_DANFCE" << 7;
+            QTest::newRow(n + "DANFCE model -1") << e << "NFCE_Modelo_de_DANFCE" << -1;
+            QTest::newRow(n + "ESC/POS model -1") << e << "NFCE_Modelo_de_Impressora_ESC_POS" << -1;
+            QTest::newRow(n + "ESC/POS model 40") << e << "NFCE_Modelo_de_Impressora_ESC_POS" << 40;
+        }
+    }
+
+    // A stored position that no item shows opens with no choice and an
+    // untouched save stores it back as it was.
+    void positionsNoItemShowsAreKept()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(QString, column);
+        QFETCH(int, position);
+        Shop shop(engine);
+        fillShop(shop);
+        shop.terminal.setPath({{column, QString::number(position)}});
+        const QVariantMap before = stored(shop);
+        Tfrmconfignfce form;
+        form.show();
+        click(form, "btsalvacli");
+        QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
+        QCOMPARE(changedColumns(before, stored(shop)), QStringList());
+    }
+
+    void cfopCodesTakeFourDigits_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        for (Engine e : {Engine::Sqlite, Engine::Postgres}) {
+            const QByteArray n = engineName(e).toLatin1() + ": ";
+            QTest::newRow(n + "with ST") << e << "edtcfop_st" << "NFCE_ST_Cfop";
+            QTest::newRow(n + "without ST") << e << "edtcfop_sem_st" << "NFCE_sem_ST_Cfop";
+        }
+    }
+
+    void cfopCodesTakeFourDigits()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        Shop shop(engine);
+        fillShop(shop);
+        Tfrmconfignfce form;
+        form.show();
+        auto* e = edit(form, qPrintable(box));
+        e->clear();
+        QTest::keyClicks(e, "51029");
+        QCOMPARE(e->text(), QString("5102"));
+        click(form, "btsalvacli");
+        QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
+        QCOMPARE(systemValue(shop, "confignf", column).toString(), QString("5102"));
+    }
+
     void printerModelByPosition_data()
     {
         QTest::addColumn<Engine>("engine");
@@ -374,7 +436,7 @@ private slots:
         QTest::keyClicks(edit(form, "edtserie"), "2b");
         QCOMPARE(edit(form, "edtserie")->text(), QString("2"));
         QTest::keyClicks(edit(form, "edtcfop_st"), "5.4x05");
-        QCOMPARE(edit(form, "edtcfop_st")->text(), QString("540"));
+        QCOMPARE(edit(form, "edtcfop_st")->text(), QString("5405"));
 
         auto* token = edit(form, "edttoken");
         token->setFocus();

@@ -100,6 +100,8 @@ const ScreenFacts facts{
         {"rate not a number", "edtaliquotasimples", "abc", "Alíquota %"},
         {"rate with two commas", "edtaliquotasimples", "1,2,3", "Alíquota %"},
         {"sharing not a number", "edtpartilha", "x", "Percentual para o sistema de partilha %"},
+        {"sharing above 100", "edtpartilha", "120", "Percentual para o sistema de partilha %"},
+        {"sharing below 0", "edtpartilha", "-0,5", "Percentual para o sistema de partilha %"},
     },
     {"edtobs1", "edtpartilha", "edtmargemdireita"},
 };
@@ -148,9 +150,9 @@ private slots:
             {{"cbdanfe", {"Retrato", "Paisagem", "Simplificado"}}},
             {{"edtlogo", 100}, {"edtmargaagua", 100}, {"edtimpressora", 100}, {"edtnumero", 10}, {"edtserie", 9},
              {"edtmargemesquerda", 10}, {"edtmargemdireita", 10}, {"edtobs1", 100}, {"edtobs4", 100},
-             {"edtobs5", 100}, {"edtobs7", 100}, {"edtaliquotasimples", 8}, {"edtcfopmo", 3},
-             {"edtcsosn_servicos", 3}, {"edtncm_mo", 8}, {"edtcfop_despesas", 3}, {"edtcsosn_despesas", 3},
-             {"edtncm_depesas", 8}, {"edtcfopprod", 3}, {"edtcsosnprod", 3}, {"edtncmprod", 8}, {"edtpartilha", 8}},
+             {"edtobs5", 100}, {"edtobs7", 100}, {"edtaliquotasimples", 8}, {"edtcfopmo", 4},
+             {"edtcsosn_servicos", 3}, {"edtncm_mo", 8}, {"edtcfop_despesas", 4}, {"edtcsosn_despesas", 3},
+             {"edtncm_depesas", 8}, {"edtcfopprod", 4}, {"edtcsosnprod", 3}, {"edtncmprod", 8}, {"edtpartilha", 8}},
         });
         click(form, "btvolta");
     }
@@ -228,7 +230,7 @@ private slots:
         QCOMPARE(edit(form, "edtobs7")->text(), QString("NOS TERMOS DO ART. 23"));
         QCOMPARE(checkedRadio(form, "rgmo"), 2);
         QCOMPARE(checkedRadio(form, "rgdesp"), 1);
-        // A stored code longer than the box takes is shown whole.
+        // A stored four-digit code is shown whole.
         QCOMPARE(edit(form, "edtcfopmo")->text(), QString("5933"));
         QCOMPARE(edit(form, "edtncmprod")->text(), QString("22030000"));
         QVERIFY(child<QCheckBox>(form, "cbaproveitamento")->isChecked());
@@ -321,6 +323,90 @@ private slots:
         QTest::newRow("rate rounded") << "edtaliquotasimples" << "1,234567" << "nfe_aliquota_aproveitamento_credito" << 1.23457;
         QTest::newRow("sharing 12") << "edtpartilha" << "12" << "icms_inter" << 12.0;
         QTest::newRow("sharing empty") << "edtpartilha" << "" << "icms_inter" << 0.0;
+        QTest::newRow("sharing 2,5") << "edtpartilha" << "2,5" << "icms_inter" << 2.5;
+        QTest::newRow("sharing 12.5 typed with a point") << "edtpartilha" << "12.5" << "icms_inter" << 12.5;
+        QTest::newRow("sharing 100") << "edtpartilha" << "100" << "icms_inter" << 100.0;
+    }
+
+    // Codes and file names are stored as typed: CFOP codes have four digits,
+    // and file names keep their case where the file system tells cases apart.
+    void typedTextsStored_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("storedText");
+        for (Engine e : {Engine::Sqlite, Engine::Postgres}) {
+            const QByteArray n = engineName(e).toLatin1() + ": ";
+            QTest::newRow(n + "services CFOP 5102") << e << "edtcfopmo" << "5102" << "confignf" << "NFe_CFOP_Servicos" << "5102";
+            QTest::newRow(n + "expenses CFOP 5405") << e << "edtcfop_despesas" << "5405" << "confignf" << "NFe_CFOP_Despesas" << "5405";
+            QTest::newRow(n + "products CFOP 5102") << e << "edtcfopprod" << "51025" << "confignf" << "NFe_CFOP_produtos" << "5102";
+            if (!screens::fiscal::fileNamesInCapitals) {
+                QTest::newRow(n + "logo keeps its case") << e << "edtlogo" << "/srv/Logos/Loja.bmp" << "path" << "NFe_Pasta_Logo" << "/srv/Logos/Loja.bmp";
+                QTest::newRow(n + "watermark keeps its case") << e << "edtmargaagua" << "/srv/Marca.JPG" << "path" << "NFe_Pasta_Marca_Agua" << "/srv/Marca.JPG";
+            }
+        }
+    }
+
+    void typedTextsStored()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, storedText);
+        Shop shop(engine);
+        fillShop(shop);
+        Tfrmconfignfe form;
+        form.show();
+        auto* e = edit(form, qPrintable(box));
+        e->clear();
+        QTest::keyClicks(e, typed);
+        QCOMPARE(e->text(), storedText);
+        click(form, "btsalvacli");
+        QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
+        const QVariant value = table == "path" ? shop.pathValue(column) : systemValue(shop, table, column);
+        QCOMPARE(value.toString(), storedText);
+    }
+
+    void positionsNoItemShowsAreKept_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("position");
+        for (Engine e : {Engine::Sqlite, Engine::Postgres}) {
+            const QByteArray n = engineName(e).toLatin1() + ": ";
+            QTest::newRow(n + "DANFE model 9") << e << "path" << "nfe_danfe_modelo" << 9;
+            QTest::newRow(n + "DANFE model -1") << e << "path" << "nfe_danfe_modelo" << -1;
+            QTest::newRow(n + "services form 7") << e << "confignf" << "NFe_Servicos_forma" << 7;
+            QTest::newRow(n + "expenses form -3") << e << "confignf" << "NFe_Despesas_forma" << -3;
+        }
+    }
+
+    // A stored position that no item shows opens with no choice and an
+    // untouched save stores it back as it was.
+    void positionsNoItemShowsAreKept()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(int, position);
+        Shop shop(engine);
+        fillShop(shop);
+        if (table == "path")
+            shop.terminal.setPath({{column, QString::number(position)}});
+        else
+            shop.systemSql(QString("update confignf set %1 = ?").arg(column), {position});
+        const QVariantMap before = stored(shop);
+        Tfrmconfignfe form;
+        form.show();
+        click(form, "btsalvacli");
+        QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
+        QCOMPARE(changedColumns(before, stored(shop)), QStringList());
     }
 
     void numbersStoredWithFiveDecimals()
@@ -358,8 +444,9 @@ private slots:
         QCOMPARE(edit(form, "edtnumero")->text(), QString("123"));
         QTest::keyClicks(edit(form, "edtncm_mo"), "2203.00-00x");
         QCOMPARE(edit(form, "edtncm_mo")->text(), QString("22030000"));
-        QTest::keyClicks(edit(form, "edtcfopprod"), "5.102");
-        QCOMPARE(edit(form, "edtcfopprod")->text(), QString("510"));
+        // A CFOP has four digits; a fifth is not taken.
+        QTest::keyClicks(edit(form, "edtcfopprod"), "5.1029");
+        QCOMPARE(edit(form, "edtcfopprod")->text(), QString("5102"));
         // The decimal filter turns a point into a comma.
         QTest::keyClicks(edit(form, "edtaliquotasimples"), "2.5x");
         QCOMPARE(edit(form, "edtaliquotasimples")->text(), QString("2,5"));

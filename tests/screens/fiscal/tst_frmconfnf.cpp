@@ -271,11 +271,11 @@ private slots:
         };
         for (const auto& [control, text] : texts)
             QCOMPARE(child<QLineEdit>(form, control)->text(), QString(text));
-        // Fixed-width fields come back at their width, as stored.
-        QCOMPARE(child<QLineEdit>(form, "edtSmtpHost")->text().trimmed(), QString("smtp.loja.com.br"));
-        QCOMPARE(child<QLineEdit>(form, "edtSmtpPort")->text().trimmed(), QString("587"));
-        QCOMPARE(child<QLineEdit>(form, "edtemail")->text().trimmed(), QString("nfe@loja.com.br"));
-        QCOMPARE(child<QLineEdit>(form, "edtSmtpPass")->text().trimmed(), QString("segredo"));
+        // Fixed-width fields are shown without their padding.
+        QCOMPARE(child<QLineEdit>(form, "edtSmtpHost")->text(), QString("smtp.loja.com.br"));
+        QCOMPARE(child<QLineEdit>(form, "edtSmtpPort")->text(), QString("587"));
+        QCOMPARE(child<QLineEdit>(form, "edtemail")->text(), QString("nfe@loja.com.br"));
+        QCOMPARE(child<QLineEdit>(form, "edtSmtpPass")->text(), QString("segredo"));
         QVERIFY(child<QCheckBox>(form, "cbEmailSSL")->isChecked());
         QVERIFY(!child<QCheckBox>(form, "cbtls")->isChecked());
         QVERIFY(child<QCheckBox>(form, "cbenviar")->isChecked());
@@ -355,12 +355,13 @@ private slots:
         QCOMPARE(c.value("crt").toInt(), 2);
         QCOMPARE(c.value("operacao").toInt(), 1);
         QCOMPARE(c.value("serie").toString(), QString("C2A1B2C3"));
-        QCOMPARE(c.value("smtp_host").toString().trimmed(), QString("smtp.loja.com.br"));
-        QCOMPARE(c.value("smtp_porta").toString().trimmed(), QString("587"));
-        QCOMPARE(c.value("email_nf").toString().trimmed(), QString("nfe@loja.com.br"));
-        QCOMPARE(c.value("smtp_user").toString().trimmed(), QString("nfe"));
-        QCOMPARE(c.value("smtp_senha").toString().trimmed(), QString("segredo"));
-        QCOMPARE(c.value("smtp_cc").toString().trimmed(), QString("copia@loja.com.br"));
+        // Fixed-width fields are stored at their width, padded with blanks.
+        QCOMPARE(c.value("smtp_host").toString(), QString("smtp.loja.com.br").leftJustified(40));
+        QCOMPARE(c.value("smtp_porta").toString(), QString("587").leftJustified(10));
+        QCOMPARE(c.value("email_nf").toString(), QString("nfe@loja.com.br").leftJustified(40));
+        QCOMPARE(c.value("smtp_user").toString(), QString("nfe").leftJustified(40));
+        QCOMPARE(c.value("smtp_senha").toString(), QString("segredo").leftJustified(40));
+        QCOMPARE(c.value("smtp_cc").toString(), QString("copia@loja.com.br").leftJustified(40));
         QCOMPARE(c.value("payer_login").toString(), QString("loja"));
         QCOMPARE(c.value("payer_senha").toString(), QString("payer"));
         QCOMPARE(c.value("ibpt_host_atualizar_ncm").toString(), QString("http://ibpt.loja"));
@@ -463,23 +464,126 @@ private slots:
         click(form, "btvolta");
     }
 
-    // The lists stay within their items: a stored position outside them
-    // shows no choice and stops the save, naming the list.
-    void positionOutsideTheListStopsTheSave()
+    // A stored position that no item shows is saved back as it was, unless
+    // the operator chooses an item.
+    void positionOutsideTheListIsKept()
     {
         Shop shop(Engine::Sqlite);
         addConfignf(shop, {{"crt", 5}, {"operacao", 1}});
+        {
+            Tfrmconfnf form;
+            form.show();
+            QCOMPARE(child<QComboBox>(form, "cbcrt")->currentIndex(), -1);
+            click(form, "btsalvacli");
+            QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+            QCOMPARE(shop.confignf().value("crt").toInt(), 5);
+        }
         Tfrmconfnf form;
         form.show();
-        QCOMPARE(child<QComboBox>(form, "cbcrt")->currentIndex(), -1);
-        const QVariantMap before = shop.confignf();
-        click(form, "btsalvacli");
-        QCOMPARE(shop.ui.errors, QStringList{"Código do Regime Tributário (CRT): nenhum item foi escolhido"});
-        QCOMPARE(shop.confignf(), before);
         child<QComboBox>(form, "cbcrt")->setCurrentIndex(0);
         click(form, "btsalvacli");
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(shop.confignf().value("crt").toInt(), 0);
+    }
+
+    void untouchedSaveStoresWhatWasThere_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("stored");
+        for (Engine e : {Engine::Sqlite, Engine::Postgres}) {
+            const QByteArray n = engineName(e).toLatin1() + ": ";
+            QTest::newRow(n + "crt 7") << e << "crt" << QVariant(7);
+            QTest::newRow(n + "operacao -1") << e << "operacao" << QVariant(-1);
+            QTest::newRow(n + "smtp_host padded") << e << "smtp_host" << QVariant(QString("127.0.0.1").leftJustified(40));
+            QTest::newRow(n + "smtp_porta padded") << e << "smtp_porta" << QVariant(QString("465").leftJustified(10));
+            QTest::newRow(n + "smtp_senha padded") << e << "smtp_senha" << QVariant(QString("s3nh4").leftJustified(40));
+            QTest::newRow(n + "email_nf padded") << e << "email_nf" << QVariant(QString("nf@loja").leftJustified(40));
+            QTest::newRow(n + "tributos 4.125") << e << "tributos_nacionais" << QVariant(4.125);
+        }
+    }
+
+    // Opened and saved with nothing touched, every column is what it was.
+    void untouchedSaveStoresWhatWasThere()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(QString, field);
+        QFETCH(QVariant, stored);
+        Shop shop(engine);
+        QVariantMap fields{{"crt", 1}, {"operacao", 1}, {"smtp_host", QString("smtp.loja").leftJustified(40)},
+                           {"smtp_porta", QString("587").leftJustified(10)},
+                           {"smtp_user", QString("loja").leftJustified(40)},
+                           {"smtp_senha", QString("segredo").leftJustified(40)},
+                           {"smtp_cc", QString("cc@loja").leftJustified(40)},
+                           {"email_nf", QString("nfe@loja").leftJustified(40)}, {"smtp_ssl", true},
+                           {"smtp_tls", false}, {"smtp_enviar", true}, {"NFCE_Informar_Responsavel_Tecnico", false},
+                           {"aliqfixasreformatrib2026", false}, {"tributos_nacionais", 4.5}, {"serie", "0A1B"},
+                           {"IBPT_HOST_Atualizar_NCM", "http://ibpt"}, {"PAYER_login", "loja"},
+                           {"PAYER_Senha", "payer"}};
+        fields.insert(field, stored);
+        addConfignf(shop, fields);
+        shop.terminal.setPath({{"tipo_certificado", "0"}, {"Pasta_arquivo_PFX", "/certificados/loja.pfx"},
+                               {"Senha_Certificado_PFX", "1234"}});
+        const QVariantMap before = shop.pathAndConfignf();
+        Tfrmconfnf form;
+        form.show();
+        click(form, "btsalvacli");
+        QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(changedColumns(before, shop.pathAndConfignf()), QStringList());
+    }
+
+    void typingIntoReloadedFixedBoxes_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("width");
+        for (Engine e : {Engine::Sqlite, Engine::Postgres}) {
+            const QByteArray n = engineName(e).toLatin1() + ": ";
+            QTest::newRow(n + "host") << e << "edtSmtpHost" << "smtp_host" << "127.0.0.1" << 40;
+            QTest::newRow(n + "port") << e << "edtSmtpPort" << "smtp_porta" << "58" << 10;
+            QTest::newRow(n + "user") << e << "edtSmtpUser" << "smtp_user" << "loja" << 40;
+            QTest::newRow(n + "password") << e << "edtSmtpPass" << "smtp_senha" << "segred" << 40;
+            QTest::newRow(n + "copy") << e << "edtcc" << "smtp_cc" << "cc@loja.com.b" << 40;
+            QTest::newRow(n + "sender") << e << "edtemail" << "email_nf" << "nfe@loja.com.b" << 40;
+        }
+    }
+
+    // A box of a fixed-width field, saved once and opened again, shows its
+    // text and takes typing at its end.
+    void typingIntoReloadedFixedBoxes()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(QString, box);
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        QFETCH(int, width);
+        Shop shop(engine);
+        addConfignf(shop, {{field, stored}});
+        {
+            Tfrmconfnf form;
+            form.show();
+            click(form, "btsalvacli");
+            QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
+        }
+        QCOMPARE(shop.confignf().value(field).toString(), stored.leftJustified(width));
+        Tfrmconfnf form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* e = child<QLineEdit>(form, box.toLatin1().constData());
+        QCOMPARE(e->text(), stored);
+        if (e->echoMode() == QLineEdit::Password)
+            QCOMPARE(e->displayText().size(), stored.size());
+        e->setFocus();
+        e->end(false);
+        QTest::keyClicks(e, "8");
+        QCOMPARE(e->text(), stored + "8");
+        click(form, "btsalvacli");
+        QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
+        QCOMPARE(shop.confignf().value(field).toString(), (stored + "8").leftJustified(width));
     }
 
     // Esc leaves from the boxes with navigation keys, not from edtsenha.
@@ -718,6 +822,35 @@ private slots:
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(shop.pathValue("Pasta_arquivo_PFX").toString(), factory.path("loja.pfx"));
         QCOMPARE(shop.pathValue("Senha_Certificado_PFX").toString(), QString("s3nha"));
+    }
+
+    // A holder name is the certificate's, not the program's: markup in it is
+    // shown as text and a direction override as a visible sign.
+    void hostileHolderShownAsText()
+    {
+        QTemporaryDir certs;
+        CertificateFactory factory(certs.path());
+        const QDateTime today = QDateTime::currentDateTimeUtc();
+        // No "/", so no closing tags (the certificate maker takes the subject as "/CN=...") and
+        // within the 64 characters of a common name.
+        const QString holder = QStringLiteral("<b>L<img src='a'><a href='x'>Y\u202EZ");
+        QVERIFY2(factory.makeAuthority(), qPrintable(factory.error()));
+        QVERIFY2(factory.makeCertificate("loja", holder + ":12345678000195", "0EEE55", today.addDays(-10),
+                                         today.addDays(300)),
+                 qPrintable(factory.error()));
+        QVERIFY2(factory.exportPkcs12("loja", "loja.pfx", "s3nha"), qPrintable(factory.error()));
+
+        Shop shop(Engine::Sqlite);
+        shop.terminal.setPath({{"tipo_certificado", "1"}, {"Pasta_arquivo_PFX", factory.path("loja.pfx")},
+                               {"Senha_Certificado_PFX", "s3nha"}});
+        Tfrmconfnf form;
+        form.show();
+        auto* status = child<QLabel>(form, "lbstatus_arquivo");
+        QTRY_VERIFY2(status->text().contains("<b>L<img src='a'><a href='x'>Y<U+202E>Z"),
+                     qPrintable(status->text()));
+        QCOMPARE(status->textFormat(), Qt::PlainText);
+        QVERIFY(!status->text().contains(QChar(0x202E)));
+        form.close();
     }
 
     // "Testar e-mail" sends through what the screen shows, saved or not, and

@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using namespace zop;
 using namespace zop::screens;
@@ -410,7 +411,7 @@ private slots:
         QTest::newRow("money rounded to five decimals") << "edit" << "Pix_PSPMatera_MediatorFee" << Rule::Money << "fivedecimals" << "12" << "         12,00" << "0,0000049" << "0";
         QTest::newRow("radio position -1 opens on the first item") << "radios" << "TA_formaoperacao" << Rule::Position << "firstwhennone" << "-1" << "radios:0" << "radios:2" << "2";
         QTest::newRow("list without a choice saves the first item") << "combo" << "TA_formaoperacao" << Rule::Position << "firstwhennone" << "-1" << "0:zero" << "-1:" << "0";
-        QTest::newRow("position beyond the items shows none, saves the first") << "combo" << "TA_formaoperacao" << Rule::Position << "firstwhennone" << "9" << "-1:" << "-1:" << "0";
+        QTest::newRow("position beyond the items shows none, saved back as stored") << "combo" << "TA_formaoperacao" << Rule::Position << "firstwhennone" << "9" << "-1:" << "-1:" << "9";
     }
 
     void optionsLoadAndSave()
@@ -760,6 +761,27 @@ private slots:
         edit.end(false);
         QTest::keyClicks(&edit, "3456789");
         QCOMPARE(edit.text(), QString("12345"));
+    }
+
+    // A character refused by the limit is not refused without a word: the
+    // box says beside it how many characters its column holds.
+    void aFullBoxSaysItsLimit()
+    {
+        QWidget window;
+        auto* edit = new QLineEdit(&window);
+        edit->setMaxLength(5);
+        showText(*edit, "");
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, "12345");
+        QTRY_VERIFY(!QToolTip::isVisible() || QToolTip::text().isEmpty());
+        QTest::keyClicks(edit, "6");
+        QCOMPARE(edit->text(), QString("12345"));
+        QTRY_COMPARE(QToolTip::text(), QString("Este campo aceita no máximo 5 caracteres."));
+        QToolTip::hideText();
     }
 
     // Past its limit, a box loaded with a longer text only gets shorter: no

@@ -4,14 +4,19 @@
 #include "support/scriptedui.h"
 #include "screens/framework/keys.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace zop;
@@ -174,6 +179,68 @@ private slots:
         f.a->setFocus();
         QTest::keyClicks(f.a, typed);
         QCOMPARE(f.a->text(), shown);
+    }
+
+    // A filtered box keeps its shortcuts, and a paste (Ctrl+V or the box's
+    // menu) goes through the same rules as typing.
+    void shortcutsAndPasteInFilteredBoxes_data()
+    {
+        QTest::addColumn<QString>("swallow");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<bool>("upper");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("digits") << "" << int(CharFilter::Digits) << false << "12a.3 4" << "1234";
+        QTest::newRow("decimal comma") << "" << int(CharFilter::DecimalComma) << false << "2.5%" << "2,5";
+        QTest::newRow("quotes swallowed") << enterEscBothQuotes << int(CharFilter::None) << false << "d'a\"b" << "dab";
+        QTest::newRow("capitals") << "" << int(CharFilter::None) << true << "/dev/x" << "/DEV/X";
+    }
+
+    void shortcutsAndPasteInFilteredBoxes()
+    {
+        QFETCH(QString, swallow);
+        QFETCH(int, filter);
+        QFETCH(bool, upper);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, pasted);
+        Form f;
+        KeyRules rules;
+        rules.swallow = swallow;
+        rules.filter = CharFilter(filter);
+        rules.upperCase = upper;
+        attachKeys(f.widget, {"a"}, rules);
+        QVERIFY(f.show());
+        f.a->setFocus();
+        QTRY_VERIFY(f.a->hasFocus());
+        QTest::keyClicks(f.a, "9");
+
+        QTest::keyClick(f.a, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(f.a->selectedText(), QString("9"));
+        QTest::keyClick(f.a, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("9"));
+        QTest::keyClick(f.a, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(f.a->text(), QString());
+        QTest::keyClick(f.a, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.a->text(), QString("9"));
+
+        f.a->end(false);
+        QGuiApplication::clipboard()->setText(clipboard);
+        QTest::keyClick(f.a, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.a->text(), "9" + pasted);
+
+        // The context menu's "Colar" pastes the same way.
+        f.a->clear();
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith(QLineEdit::tr("&Paste")))
+                    action->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), f.a->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(f.a, &event);
+        QCOMPARE(f.a->text(), pasted);
     }
 
     // Tab moves on from a filtered box as from any other: it is no typed character.

@@ -8,6 +8,7 @@
 #include "common/labelpreview/labelpreviewwidget.h"
 #include "screens/framework/binding.h"
 #include "screens/general/frmconfetq.h"
+#include "screens/framework/radiogroup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -422,6 +423,51 @@ private slots:
         QCOMPARE(layouts.size(), 1);
         QCOMPARE(layouts[0].value("descricao").toString(), stored);
         QCOMPARE(layouts[0].value("etq_temperatura").toInt(), 125);
+    }
+
+    // A size beyond label printers is said beside the boxes as it is typed,
+    // in the layout's unit; the line keeps its room, so nothing moves.
+    void labelSizeHint_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("hint");
+        const QString beyond = "as impressoras de etiquetas imprimem até 216 mm de largura e 2286 mm de altura.";
+        QTest::newRow("usual label, mm") << 0 << 0 << "100" << "50" << "";
+        QTest::newRow("5030 mm high") << 0 << 0 << "100" << "5030" << "Etiqueta de 100 x 5030 mm: " + beyond;
+        QTest::newRow("too wide, mm") << 0 << 0 << "300" << "50" << "Etiqueta de 300 x 50 mm: " + beyond;
+        QTest::newRow("inches") << 1 << 0 << "4" << "100" << "Etiqueta de 102 x 2540 mm: " + beyond;
+        QTest::newRow("dots at 203 DPI") << 2 << 0 << "800" << "400" << "";
+        QTest::newRow("dots at 203 DPI, too wide") << 2 << 0 << "1800" << "400" << "Etiqueta de 225 x 50 mm: " + beyond;
+        QTest::newRow("dots at 600 DPI") << 2 << 2 << "1800" << "400" << "";
+        QTest::newRow("tenths of mm") << 3 << 0 << "1000" << "5030" << "";
+    }
+
+    void labelSizeHint()
+    {
+        QFETCH(int, unit);
+        QFETCH(int, dpi);
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QFETCH(QString, hint);
+        LabelShop shop(Engine::Sqlite);
+        Opened o;
+        QVERIFY(o.ok);
+        click(o.form, "btnovaetiqueta");
+        auto* line = child<QLabel>(o.form, "lbavisoetq_tamanho");
+        const QRect before = child<QWidget>(o.form, "btsalva_etiqueta")->geometry();
+        zop::screens::radioButtons(child<QWidget>(o.form, "rgetq_unidade")).at(unit)->click();
+        zop::screens::radioButtons(child<QWidget>(o.form, "rgetq_resolucao")).at(dpi)->click();
+        retype(o.form, "edtetq_largura", width);
+        retype(o.form, "edtetq_altura", height);
+        QCOMPARE(line->text(), hint);
+        QCOMPARE(child<QWidget>(o.form, "btsalva_etiqueta")->geometry(), before);
+        // Stored as typed all the same.
+        retype(o.form, "edtdescricao_etiqueta", "GONDOLA");
+        click(o.form, "btsalva_etiqueta");
+        QCOMPARE(shop.layouts().value(0).value("etq_altura").toString(), height);
     }
 
     // Deleting asks first, acts on the layout the list stood on when the

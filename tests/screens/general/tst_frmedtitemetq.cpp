@@ -272,7 +272,8 @@ private slots:
     }
 
     // A field that is not in the list of its source, or a catalogue with no
-    // entry for it: nothing chosen, and 0 stored.
+    // entry for it: nothing chosen, and the stored code saved back as it was
+    // (as every list does with a value no item shows).
     void fieldNotInTheList_data()
     {
         QTest::addColumn<Engine>("engine");
@@ -307,8 +308,7 @@ private slots:
         click(form, "btsalvar");
         QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
         const auto stored = shop.elementsOf(layout);
-        QCOMPARE(stored[0].value("dado_campo").toInt(), 0);
-        QVERIFY(!stored[0].value("dado_campo").isNull());
+        QCOMPARE(stored[0].value("dado_campo").toInt(), field);
     }
 
     // Catalogue codes above 999 keep all their digits, and the element stores them.

@@ -88,7 +88,8 @@ private slots:
 
     // Nothing stored yet: the quality is raised to 30, each list stands on
     // its first item (the speed's and data bits' own selections are
-    // overwritten), the percentages read 0 and the DFE interval 60.
+    // overwritten), the percentages and the DFE interval show their empty
+    // fields; the save stores 0 and 60.
     void emptyRecordsLoadDefaults()
     {
         QFETCH(Engine, engine);
@@ -112,9 +113,9 @@ private slots:
         QCOMPARE(list(form, "cbhand")->currentText(), QString("Nenhum"));
         QCOMPARE(list(form, "cb_aniver")->currentText(), QString("Nunca"));
         QCOMPARE(edit(form, "edtintervalo")->text(), QString());
-        QCOMPARE(edit(form, "edtvarreduradfe")->text(), QString("60"));
+        QCOMPARE(edit(form, "edtvarreduradfe")->text(), QString());
         for (const char* box : {"edtglp", "edtglgn", "edtglgi"})
-            QCOMPARE(edit(form, box)->text(), formatavalor(0));
+            QCOMPARE(edit(form, box)->text(), QString());
         for (const char* box : {"cbcadastrar", "cbestoque", "cbpreview", "cb_infos", "cb_obs_finan", "cbnapp", "cbdfe"})
             QVERIFY2(!child<QCheckBox>(form, box)->isChecked(), box);
         QVERIFY(child<QLabel>(form, "foto")->pixmap().isNull());
@@ -166,8 +167,8 @@ private slots:
             {"edtmascara", "2CCCCCPPPPPPDV"}, {"edtporta_balanca", "COM3"}, {"edtintervalo", "250"},
             {"edtvarreduradfe", "15"}, {"edthostftp", "ftp.reza.com.br"}, {"edtportaftp", "21"},
             {"edtuserftp", "loja7"}, {"edtsenhaftp", "s3gr3d0"}, {"edtmgm_host", "192.168.0.9"},
-            {"edtmgm_porta", "8080"}, {"edtglp", formatavalor(10.5)}, {"edtglgn", formatavalor(20)},
-            {"edtglgi", formatavalor(69.5)},
+            {"edtmgm_porta", "8080"}, {"edtglp", "10,5"}, {"edtglgn", "20"},
+            {"edtglgi", "69,5"},
         };
         for (const auto& [box, text] : texts)
             QCOMPARE(edit(form, box)->text(), text);
@@ -339,7 +340,7 @@ private slots:
     {
         Shop shop(Engine::Sqlite);
         addShopRecords(shop);
-        shop.terminal.setPath({{"Balanca_Checkout_modelo", "-1"}, {"Balanca_Checkout_porta_Baud", "42"}});
+        shop.terminal.setPath({{"Balanca_Checkout_modelo", "-7"}, {"Balanca_Checkout_porta_Baud", "42"}});
         Tfrmetiquetadora form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -351,13 +352,174 @@ private slots:
         QVERIFY(list(form, "cbbaudbalanca")->currentText() != "1234");
         list(form, "cbbaudbalanca")->setCurrentIndex(-1);
         saveAndClose(shop, form);
-        QCOMPARE(shop.pathValue("Balanca_Checkout_modelo").toInt(), -1);
-        QCOMPARE(shop.pathValue("Balanca_Checkout_porta_Baud").toInt(), -1);
+        QCOMPARE(shop.pathValue("Balanca_Checkout_modelo").toInt(), -7);
+        QCOMPARE(shop.pathValue("Balanca_Checkout_porta_Baud").toInt(), 42);
+    }
+
+    // An item chosen over a stored position that no item showed is stored.
+    void chosenItemReplacesAnUnshownPosition()
+    {
+        Shop shop(Engine::Sqlite);
+        addShopRecords(shop);
+        shop.terminal.setPath({{"Balanca_Checkout_Paridade", "9"}});
+        Tfrmetiquetadora form;
+        form.show();
+        QCOMPARE(list(form, "cbparidade")->currentIndex(), -1);
+        list(form, "cbparidade")->setCurrentIndex(2);
+        saveAndClose(shop, form);
+        QCOMPARE(shop.pathValue("Balanca_Checkout_Paridade").toInt(), 2);
+    }
+
+    void untouchedSaveStoresWhatWasThere_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("stored");
+        for (Engine e : {Engine::Sqlite, Engine::Postgres}) {
+            const QByteArray n = engineName(e).toLatin1() + ": ";
+            QTest::newRow(n + "pGLP 47.3333") << e << "confignf" << "pGLP" << QVariant(47.3333);
+            QTest::newRow(n + "pGNn 0.125") << e << "confignf" << "pGNn" << QVariant(0.125);
+            QTest::newRow(n + "pGNi 52.54165") << e << "confignf" << "pGNi" << QVariant(52.54165);
+            QTest::newRow(n + "pGLP 0.00001") << e << "confignf" << "pGLP" << QVariant(0.00001);
+            QTest::newRow(n + "parity 9") << e << "path" << "Balanca_Checkout_Paridade" << QVariant("9");
+            QTest::newRow(n + "stop bits -1") << e << "path" << "Balanca_Checkout_Stop_bits" << QVariant("-1");
+            QTest::newRow(n + "model 99") << e << "path" << "Balanca_Checkout_modelo" << QVariant("99");
+            QTest::newRow(n + "birthday alert 12") << e << "path" << "alerta_aniver" << QVariant("12");
+            QTest::newRow(n + "scale port /dev/ttyUSB0") << e << "path" << "Balanca_Checkout_porta" << QVariant("/dev/ttyUSB0");
+        }
+    }
+
+    // Opened and saved with nothing touched, every column of the three
+    // tables is what it was.
+    void untouchedSaveStoresWhatWasThere()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(QVariant, stored);
+        Shop shop(engine);
+        addShopRecords(shop);
+        shop.terminal.setPath({
+            {"CAMERA_Host_IP", "http://127.0.0.1/snap.jpg"}, {"CAMERA_qualidade", "75"},
+            {"Balanca_Checkout_porta", "COM3"}, {"Balanca_Checkout_modelo", "2"},
+            {"Balanca_Checkout_porta_Baud", "8"}, {"Balanca_Checkout_intervalo", "250"},
+            {"Balanca_Checkout_Data_bits", "2"}, {"Balanca_Checkout_Paridade", "4"},
+            {"Balanca_Checkout_Stop_bits", "3"}, {"Balanca_Checkout_Handshack", "1"},
+            {"Alterar_qtde_produto", "True"}, {"preview", "False"},
+            {"REZA_Integrar", "False"}, {"DFE_Integrar", "True"}, {"REZA_DFE_Intervalo", "15"},
+            {"REZA_FTP_Host", "ftp.reza.com.br"}, {"REZA_FTP_Porta", "21"}, {"REZA_FTP_User", "loja7"},
+            {"REZA_FTP_senha", "s3gr3d0"}, {"MGM_Host", "192.168.0.9"}, {"MGM_Porta", "8080"},
+            {"CA_infos_prod", "True"}, {"Financeiro_obs_busca", "False"}, {"alerta_aniver", "4"},
+        });
+        if (table == "path")
+            shop.terminal.setPath({{field, stored.toString()}});
+        else
+            shop.systemSql(QString("update confignf set %1 = ?").arg(field), {stored});
+        auto stored_ = [&] {
+            QVariantMap all = snapshot(shop.dm().dbdados, {"path"});
+            all.insert(snapshot(shop.dm().dbdadosbd, {"sistema", "confignf"}));
+            return all;
+        };
+        const QVariantMap before = stored_();
+        Tfrmetiquetadora form;
+        form.show();
+        saveAndClose(shop, form);
+        QCOMPARE(changedColumns(before, stored_()), QStringList());
+        if (table == "confignf")
+            QCOMPARE(shop.confignf().value(field.toLower()).toDouble(), stored.toDouble());
+    }
+
+    void typedValuesAreStored_data()
+    {
+        QTest::addColumn<Engine>("engine");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown"); // after leaving the box
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("saved");
+        for (Engine e : {Engine::Sqlite, Engine::Postgres}) {
+            const QByteArray n = engineName(e).toLatin1() + ": ";
+            QTest::newRow(n + "GLP 2,5") << e << "edtglp" << "2,5" << "2,5" << "pGLP" << QVariant(2.5);
+            QTest::newRow(n + "GNn 12,5") << e << "edtglgn" << "12,5" << "12,5" << "pGNn" << QVariant(12.5);
+            QTest::newRow(n + "GNi point as comma") << e << "edtglgi" << "33.125" << "33,125" << "pGNi" << QVariant(33.125);
+            QTest::newRow(n + "GLP 100") << e << "edtglp" << "100" << "100" << "pGLP" << QVariant(100.0);
+            QTest::newRow(n + "GLP letters dropped") << e << "edtglp" << "1a0" << "10" << "pGLP" << QVariant(10.0);
+            QTest::newRow(n + "port /dev/ttyUSB0") << e << "edtporta_balanca" << "/dev/ttyUSB0" << "/dev/ttyUSB0"
+                                                   << "Balanca_Checkout_porta" << QVariant("/dev/ttyUSB0");
+            QTest::newRow(n + "port /dev/ttyACM0") << e << "edtporta_balanca" << "/dev/ttyACM0" << "/dev/ttyACM0"
+                                                   << "Balanca_Checkout_porta" << QVariant("/dev/ttyACM0");
+            QTest::newRow(n + "port ttyS0") << e << "edtporta_balanca" << "ttyS0" << "ttyS0"
+                                            << "Balanca_Checkout_porta" << QVariant("ttyS0");
+        }
+    }
+
+    void typedValuesAreStored()
+    {
+        QFETCH(Engine, engine);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, field);
+        QFETCH(QVariant, saved);
+        Shop shop(engine);
+        addShopRecords(shop);
+        Tfrmetiquetadora form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QLineEdit* e = edit(form, box.toLatin1().constData());
+        e->setFocus();
+        e->clear();
+        QTest::keyClicks(e, typed);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QCOMPARE(e->text(), shown);
+        saveAndClose(shop, form);
+        if (saved.typeId() == QMetaType::Double)
+            QCOMPARE(shop.confignf().value(field.toLower()).toDouble(), saved.toDouble());
+        else
+            QCOMPARE(shop.pathValue(field).toString(), saved.toString());
+    }
+
+    void percentageOutOfRangeWritesNothing_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("GLP 120") << "edtglp" << "120" << "Percentual do GLP derivado de petróleo no produto GLP";
+        QTest::newRow("GNn 100,5") << "edtglgn" << "100,5" << "Percentual de Gas Natural  Nacional GLGNn para o produto GLP";
+        QTest::newRow("GNi -1") << "edtglgi" << "-1" << "Percentual de Gas Natural Importado  GLGNi para o produto GLP";
+    }
+
+    // A percentage past 100 or below 0 stops the save before anything is
+    // written, naming its box.
+    void percentageOutOfRangeWritesNothing()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, label);
+        Shop shop(Engine::Sqlite);
+        addShopRecords(shop);
+        auto stored = [&] {
+            QVariantMap all = snapshot(shop.dm().dbdados, {"path"});
+            all.insert(snapshot(shop.dm().dbdadosbd, {"sistema", "confignf"}));
+            return all;
+        };
+        const QVariantMap before = stored();
+        Tfrmetiquetadora form;
+        form.show();
+        // A minus sign cannot be typed: it comes from elsewhere (a paste).
+        edit(form, box.toLatin1().constData())->setText(typed);
+        edit(form, "edtmascara")->setText("NOVA");
+        click(form, "btsalvar");
+        QCOMPARE(shop.ui.errors.size(), 1);
+        QVERIFY2(shop.ui.errors[0].startsWith(label), qPrintable(shop.ui.errors[0]));
+        QVERIFY(form.isVisible());
+        QCOMPARE(stored(), before);
     }
 
     void lpgPercentages_data() { addEngineRows(); }
 
-    // Digits only while typed; retyped as money on leaving; stored as the number.
+    // One decimal comma while typed, kept as typed on leaving; stored as the number.
     void lpgPercentages()
     {
         QFETCH(Engine, engine);
@@ -369,18 +531,18 @@ private slots:
         auto* glp = edit(form, "edtglp");
         glp->setFocus();
         glp->clear();
-        QTest::keyClicks(glp, "1a2,5.");
-        QCOMPARE(glp->text(), QString("125"));
+        QTest::keyClicks(glp, "1a2,5");
+        QCOMPARE(glp->text(), QString("12,5"));
         QTest::keyClick(glp, Qt::Key_Tab);
-        QCOMPARE(glp->text(), QString("        125,00"));
+        QCOMPARE(glp->text(), QString("12,5"));
         auto* glgn = edit(form, "edtglgn");
         QCOMPARE(QApplication::focusWidget(), glgn);
         glgn->clear();
         QTest::keyClick(glgn, Qt::Key_Return);
-        QCOMPARE(glgn->text(), formatavalor(0));
+        QCOMPARE(glgn->text(), QString());
         saveAndClose(shop, form);
         const QVariantMap confignf = shop.confignf();
-        QCOMPARE(confignf.value("pglp").toDouble(), 125.0);
+        QCOMPARE(confignf.value("pglp").toDouble(), 12.5);
         QCOMPARE(confignf.value("pgnn").toDouble(), 0.0);
         QCOMPARE(confignf.value("pgni").toDouble(), 69.5);
     }

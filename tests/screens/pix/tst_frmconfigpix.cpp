@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(s.at<QCheckBox>("chHardFlow")->text(), QString("HardFlow"));
         QCOMPARE(s.at<QCheckBox>("chSoftFlow")->text(), QString("SoftFlow"));
         // The port name is cut to what `path` keeps.
-        QCOMPARE(screens::typingLimit(*s.at<QLineEdit>("edt_porta_pinpad")), 10);
+        QCOMPARE(screens::typingLimit(*s.at<QLineEdit>("edt_porta_pinpad")), 20);
     }
 
     void freshRecordShowsTheDefaults_data()
@@ -306,10 +306,66 @@ private slots:
         s.save();
         QCOMPARE(s.column("pix_TimeOut").toInt(), 3600);
         QCOMPARE(s.column("pix_timeout_cobranca").toInt(), 3600);
-        // A box set to 0 by the operator is stored as an hour too.
-        s.at<QSpinBox>("seTimeout")->setValue(0);
+    }
+
+    void typedZeroTimeIsRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("timeout") << "seTimeout" << "Timeout";
+        QTest::newRow("expiry") << "seCobrancaExpiracao" << "Expiração";
+    }
+
+    // A time the operator sets to 0 is not stored as an hour without a
+    // word: the save stops, naming the box, and writes nothing.
+    void typedZeroTimeIsRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, label);
+        PixScreen s({{"pix_TimeOut", "120"}, {"pix_timeout_cobranca", "240"}});
+        const QVariantMap before = s.path();
+        auto* spin = s.at<QSpinBox>(box.toLatin1().constData());
+        spin->selectAll();
+        QTest::keyClicks(spin, "0");
+        QCOMPARE(spin->value(), 0);
         s.save();
-        QCOMPARE(s.column("pix_TimeOut").toInt(), 3600);
+        QCOMPARE(s.ui.errors.size(), 1);
+        QVERIFY2(s.ui.errors[0].startsWith(label + ": "), qPrintable(s.ui.errors[0]));
+        QCOMPARE(s.path(), before);
+    }
+
+    void typedValuesAreStored_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        const QString longest = QString("a").repeated(64) + "@" + QString("b").repeated(8) + ".com";
+        QTest::newRow("BB e-mail key of 77") << "edtBBChavePIX" << "Pix_PSPBB_Chave" << longest;
+        QTest::newRow("Itaú e-mail key") << "edtItauChavePIX" << "Pix_PSPItau_chave"
+                                         << "financeiro.loja.centro@supermercadosunidos.com.br";
+        QTest::newRow("Banrisul e-mail key") << "edBanrisulChavePIX" << "Pix_PSPBanri_chave"
+                                             << "pagamentos-filial-porto-alegre@lojasdobrasil.com.br";
+    }
+
+    // Keys are stored whole, as typed.
+    void typedValuesAreStored()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QCOMPARE(typed.size() <= 77, true);
+        PixScreen s({{"Pix_PSPBB_Chave", "BB"}});
+        auto* e = s.at<QLineEdit>(box.toLatin1().constData());
+        // Each provider's page saves on its own: show the one holding the box.
+        for (QWidget* page = e; page; page = page->parentWidget())
+            if (s.pixPages()->indexOf(page) >= 0)
+                s.pixPages()->setCurrentWidget(page);
+        e->clear();
+        QTest::keyClicks(e, typed);
+        QCOMPARE(e->text(), typed);
+        s.save();
+        QVERIFY2(s.ui.errors.isEmpty(), qPrintable(s.ui.errors.join("; ")));
+        QCOMPARE(s.column(column).toString(), typed);
     }
 
     void numberBoxesKeepToTheirRange()
@@ -450,7 +506,7 @@ private slots:
         QVERIFY2(s.ui.errors.isEmpty(), qPrintable(s.ui.errors.join("; ")));
         const QVariantMap after = s.path();
         QCOMPARE(changedColumns(before, after), sorted(pinPadColumns));
-        QCOMPARE(after["path.pinpad_porta"].toString(), QString("ttyUSB0-lo"));
+        QCOMPARE(after["path.pinpad_porta"].toString(), QString("ttyUSB0-long-name"));
         QCOMPARE(after["path.pinpad_baud"].toInt(), 250000);
         QCOMPARE(after["path.pinpad_databits"].toInt(), 0);
         QCOMPARE(after["path.pinpad_paridade"].toInt(), 4);

@@ -222,8 +222,9 @@ private slots:
                               "path.ta_impressora_modelo", "path.ta_nome_impressora_80mm"}));
     }
 
-    // Printer names are stored as they stand, quotes and all, whether picked
-    // or pasted; only typing cannot put a quote in.
+    // Printer names are stored as they stand, quotes and all, when picked;
+    // typing and pasting (which goes through the typing filter) cannot put a
+    // quote in, and the rest of a pasted text is kept as it is.
     void printerNamesAreStoredVerbatim()
     {
         PrintersTerminal t;
@@ -240,7 +241,8 @@ private slots:
         QLineEdit* nfe = edit(form, "edtnfe");
         nfe->setFocus();
         QTest::keyClick(nfe, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(nfe->text(), hostile);
+        const QString pasted = "x); delete from path; -- %_\\";
+        QCOMPARE(nfe->text(), pasted);
 
         const QString picked = "Fila \"A\" d'OS";
         zop::setPrinterSource({[picked] { return QStringList{picked}; }, [] { return QString(); }});
@@ -252,7 +254,7 @@ private slots:
         QVERIFY2(t.ui.errors.isEmpty(), qPrintable(t.ui.errors.join("; ")));
         const QVariantMap path = t.path();
         QCOMPARE(path.value("nfce_nome_impressora_padrao").toString(), QString("Laser Sala dÁgua"));
-        QCOMPARE(path.value("nfe_nome_impressora").toString(), hostile);
+        QCOMPARE(path.value("nfe_nome_impressora").toString(), pasted);
         QCOMPARE(path.value("os_nome_impressora_80mm").toString(), picked);
     }
 

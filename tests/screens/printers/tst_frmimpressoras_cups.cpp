@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace cups = zop::test::cupsserver;
 using namespace zop;
@@ -208,6 +210,52 @@ private slots:
         click(form, "bttestar_ta");
         QVERIFY2(t.ui.errors.isEmpty(), qPrintable(t.ui.errors.join("; ")));
         QCOMPARE(t.ui.alertMessages(), QStringList{down});
+        QVERIFY(form.isVisible());
+        form.close();
+    }
+
+    // CUPS takes the connection and never answers: the picker and the test
+    // give up within their bound and say so, while the window's own events
+    // go on (it repaints; it is not frozen).
+    void cupsAcceptsButNeverAnswers_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("printer picker") << "SpeedButton1";
+        QTest::newRow("80 mm receipt test") << "bttestar_ta";
+        QTest::newRow("DANFE page test") << "bttestar_nfe";
+    }
+
+    void cupsAcceptsButNeverAnswers()
+    {
+        QFETCH(QString, button);
+        QTcpServer silent; // the kernel completes each connection; nobody ever answers
+        QVERIFY(silent.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        const QString server = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+        cups::pointAt(server);
+        PrintersTerminal t;
+        t.terminal.setPath({{"TA_Nome_Impressora_80mm", counterQueue}, {"NFe_Nome_Impressora", danfeQueue}});
+        Tfrmimpressoras form;
+        form.show();
+        QString said;
+        t.ui.modalHandlers << [&](QDialog& dialog) {
+            auto* picker = qobject_cast<Tfrmbuscaimpressoras*>(&dialog);
+            QVERIFY(picker);
+            said = picker->lbaviso()->isHidden() ? QString() : picker->lbaviso()->text();
+            picker->btvolta()->click();
+        };
+        int ticks = 0;
+        QTimer repaint;
+        QObject::connect(&repaint, &QTimer::timeout, [&] { ++ticks; });
+        repaint.start(100);
+
+        click(form, button.toLatin1().constData());
+        QVERIFY2(t.ui.errors.isEmpty(), qPrintable(t.ui.errors.join("; ")));
+        if (button.startsWith(u"bttestar")) {
+            QCOMPARE(t.ui.alerts.size(), 1);
+            said = t.ui.alerts.first().message;
+        }
+        QVERIFY2(ticks > 0, "the window's events stopped while CUPS was silent");
+        QVERIFY2(said.contains(u"não respondeu") && said.contains(server), qPrintable(said));
         QVERIFY(form.isVisible());
         form.close();
     }

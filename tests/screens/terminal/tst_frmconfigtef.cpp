@@ -92,9 +92,64 @@ private slots:
             QVERIFY2(path.value(QString(checks[i].second).toLower()).toBool() == (i != checkedBox), checks[i].second);
         for (int i = 0; i < edits.size() - 1; ++i)
             QCOMPARE(path.value(QString(edits[i].field).toLower()).toString(), QString("n%1").arg(i));
-        // The PIN pad port is typed in capitals.
-        QCOMPARE(path.value("paygo_portapinpad").toString(), QString("N5"));
+        // The PIN pad port is kept as typed: port names here tell cases apart.
+        QCOMPARE(path.value("paygo_portapinpad").toString(), QString("n5"));
         QCOMPARE(path.value("paygoqrcode").toInt(), 3);
+    }
+
+    void serialPortsKeptAsTyped_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::newRow("USB adapter") << "/dev/ttyUSB0";
+        QTest::newRow("modem device") << "/dev/ttyACM0";
+        QTest::newRow("short name") << "ttyS0";
+        QTest::newRow("other platform") << "COM1";
+    }
+
+    void serialPortsKeptAsTyped()
+    {
+        QFETCH(QString, port);
+        Shop shop(Engine::Sqlite);
+        Tfrmconfigtef form;
+        form.show();
+        auto* e = child<QLineEdit>(form, "edtportapinpad");
+        e->clear();
+        QTest::keyClicks(e, port);
+        QCOMPARE(e->text(), port);
+        QTest::mouseClick(child<QPushButton>(form, "btsalvar"), Qt::LeftButton);
+        QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
+        QCOMPARE(shop.pathValue("paygo_portaPinPad").toString(), port);
+    }
+
+    void untouchedSaveStoresWhatWasThere_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("QR code mode 9") << "paygoqrcode" << "9";
+        QTest::newRow("QR code mode -2") << "paygoqrcode" << "-2";
+        QTest::newRow("port /dev/ttyUSB0") << "paygo_portaPinPad" << "/dev/ttyUSB0";
+        QTest::newRow("address") << "paygo_enderecoServidor" << "127.0.0.1:443";
+    }
+
+    // Opened and saved with nothing touched, every column is what it was.
+    void untouchedSaveStoresWhatWasThere()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        Shop shop(Engine::Sqlite);
+        QList<QPair<QString, QString>> fields;
+        for (int i = 0; i < edits.size(); ++i)
+            fields << qMakePair(QString(edits[i].field), QString("V%1").arg(i));
+        for (int i = 0; i < checks.size(); ++i)
+            fields << qMakePair(QString(checks[i].second), QString(i % 2 ? "True" : "False"));
+        fields << qMakePair(QString("paygoqrcode"), QString("2")) << qMakePair(field, stored);
+        shop.terminal.setPath(fields);
+        const QVariantMap before = shop.path();
+        Tfrmconfigtef form;
+        form.show();
+        QTest::mouseClick(child<QPushButton>(form, "btsalvar"), Qt::LeftButton);
+        QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
+        QCOMPARE(shop.path(), before);
     }
 
     void emptyPathShowsNoQrCodeAndStoresZero()

@@ -649,7 +649,8 @@ private slots:
         QVERIFY(handled);
         QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
         QCOMPARE(shop.pathValue("paygoqrcode").toInt(), storedAfter);
-        QCOMPARE(shop.pathValue("paygo_portaPinPad").toString(), QString("COM2"));
+        // A port is this system's device name: kept as typed, not in capitals.
+        QCOMPARE(shop.pathValue("paygo_portaPinPad").toString(), QString("com2"));
         QVERIFY(shop.pathValue("paygotef").toBool());
 
         // Back here, the screen shows what is stored: unsaved changes are gone.
@@ -661,7 +662,8 @@ private slots:
         click(form, "btsalvar");
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(shop.pathValue("paygoqrcode").toInt(), storedAfter);
-        QCOMPARE(shop.pathValue("paygo_portaPinPad").toString(), QString("COM2"));
+        // A port is this system's device name: kept as typed, not in capitals.
+        QCOMPARE(shop.pathValue("paygo_portaPinPad").toString(), QString("com2"));
     }
 
     void tefCancelledStoresNothing()
