@@ -12,6 +12,7 @@
 #include "data/dm.h"
 #include "data/provisioning.h"
 #include "data/schemaupgrade.h"
+#include "testarsefaz.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -83,12 +84,15 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("configsistema-admin"));
     // The help's own words (usage, options, arguments) from Qt's translation.
     zop::installQtPortuguese(app);
+    if (app.arguments().value(1) == QLatin1String("testar-sefaz"))
+        return zop::tools::testarSefaz(app.arguments().mid(2));
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(
         "Cria o banco de dados do sistema e o primeiro operador (direito de acesso 6).\n"
         "  pasta PASTA        banco de dados em uma pasta (arquitetura local)\n"
         "  servidor           banco de dados em um servidor PostgreSQL\n"
+        "  testar-sefaz       consulta o status do serviço da SEFAZ (testar-sefaz --help)\n"
         "  atualizar [PASTA]  acrescenta as tabelas e colunas que faltam (na pasta, ou no\n"
         "                     servidor das opções --host, --porta, --usuario, --banco);\n"
         "                     no servidor, com o usuário dono das tabelas\n"
