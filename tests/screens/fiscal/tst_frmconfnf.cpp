@@ -9,9 +9,12 @@
 #include "screens/registry.h"
 #include "support/roundtrip.h"
 #include "support/shop.h"
+#include "support/sefaz/sefazpeer.h"
 #include "support/smtp/smtppeer.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -23,6 +26,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -164,6 +168,7 @@ private slots:
             {"cbtls", "Auto TLS"},
             {"cbenviar", "&Enviar email a cada NFe/CTe emitida"},
             {"bttestaemail", "Testar e-mail"},
+            {"bttestasefaz", "Testar comunicação com a SEFAZ"},
             {"cbresp_tecnico", "Incluir os dados do responsável técnico no XML de NFC-e e NF-e"},
             {"cb_reformatrib2026",
              "Reforma Tributária, usar alíquotas de 0,9 para CBS e 0,1 para IBS UF (Regras para 2026)"},
@@ -771,6 +776,90 @@ private slots:
         QVERIFY(form.isVisible());
         QCOMPARE(password->text(), QString("S3nha#Nova"));
         QCOMPARE(shop.confignf(), before);
+        click(form, "btvolta");
+    }
+
+    // "Testar comunicação com a SEFAZ" queries the service status with what
+    // the screens hold now, saved or not, against a loopback stand-in that
+    // the settings file names for the shop's state; a second test of the
+    // same state and environment within the minute is refused unsent.
+    void sefazTest()
+    {
+        QTemporaryDir dir;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        CertificateFactory issuers(dir.filePath("emissores"));
+        CertificateFactory server(dir.filePath("servidor"));
+        QVERIFY(QDir().mkpath(dir.filePath("emissores")) && QDir().mkpath(dir.filePath("servidor"))
+                && QDir().mkpath(dir.filePath("raizes")));
+        QVERIFY2(issuers.makeAuthority("AC EMISSORES TESTE")
+                     && issuers.makeCertificate("emissor", "LOJA TESTE LTDA:12345678000195", "1A2B", now.addDays(-1),
+                                                now.addYears(1))
+                     && issuers.exportPkcs12("emissor", "emissor.pfx", "s3nha"),
+                 qPrintable(issuers.error()));
+        QVERIFY2(server.makeAuthority("AC SERVIDOR TESTE") && server.issueServerCertificate("servidor"),
+                 qPrintable(server.error()));
+        QVERIFY(QFile::copy(server.path("ac.crt"), dir.filePath("raizes/ac.crt")));
+        SefazPeer::Options options;
+        options.certificateFile = server.path("servidor.crt");
+        options.keyFile = server.path("servidor.key");
+        options.clientAuthorityFile = issuers.path("ac.crt");
+        SefazPeer peer(options);
+        QVERIFY2(peer.listening(), qPrintable(peer.error()));
+
+        Shop shop(Engine::Sqlite);
+        Tdmacbr dmacbr(shop.terminal.workingFolder());
+        dmacbr.tblconf_nf().record().setValue("NFCE_NFE_TLS_Protocolo", 5); // LT_TLSv1_2
+        shop.systemSql("insert into sistema (codigo, uf) values (1, 'SP')");
+        {
+            QSettings ini(shop.dm().appSettings().fileName(), QSettings::IniFormat);
+            ini.setValue("SEFAZ/StatusServico_SP", peer.url());
+            ini.setValue("SEFAZ/PastaRaizes", dir.filePath("raizes"));
+        }
+        const QVariantMap pathBefore = shop.path();
+        Tfrmconfnf form;
+        form.show();
+        auto* button = child<QPushButton>(form, "bttestasefaz");
+        QVERIFY(button->isVisible());
+        QVERIFY2(button->width() >= button->sizeHint().width(), "the caption is cut");
+        QVERIFY(form.rect().contains(QRect(button->mapTo(&form, QPoint(0, 0)), button->size())));
+        child<QRadioButton>(form, "rbarquivo")->setChecked(true);
+        child<QLineEdit>(form, "edtcertificado_arquivo")->setText(issuers.path("emissor.pfx"));
+        child<QLineEdit>(form, "edtsenha")->setText("s3nha"); // typed, not saved
+
+        QStringList sentences, details;
+        shop.ui.modalHandlers << [&](QDialog& test) {
+            QCOMPARE(test.windowTitle(), QString("Testar comunicação com a SEFAZ"));
+            auto* uf = child<QComboBox>(test, "cbuf");
+            QCOMPARE(uf->currentText(), QString("SP"));
+            QVERIFY(!uf->isEnabled()); // the shop's record says it
+            child<QComboBox>(test, "cbmodelo")->setCurrentIndex(1); // NFC-e
+            auto* result = child<QLabel>(test, "lbresultado");
+            auto* detail = child<QLabel>(test, "lbdetalhe");
+            QCOMPARE(result->textFormat(), Qt::PlainText);
+            QCOMPARE(detail->textFormat(), Qt::PlainText);
+            for (int run = 0; run < 2; ++run) {
+                click(test, "bttestar");
+                QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(test, "bttestar")->isEnabled(), 20000);
+                sentences << result->text();
+                details << detail->text();
+            }
+            click(test, "btfechar");
+        };
+        click(form, "bttestasefaz");
+        QCOMPARE(shop.ui.modalTitles, QStringList{"Testar comunicação com a SEFAZ"});
+        QCOMPARE(sentences.size(), 2);
+        QCOMPARE(sentences[0], QString("Comunicação com a SEFAZ (SP) funcionando: serviço em operação."));
+        QVERIFY2(details[0].contains("cStat 107 - Serviço em Operação") && details[0].contains("LOJA TESTE LTDA")
+                     && details[0].contains("NFC-e, UF SP, homologação"),
+                 qPrintable(details[0]));
+        QVERIFY2(sentences[1].startsWith("A SEFAZ pede que a consulta de status da mesma UF e ambiente não se repita"),
+                 qPrintable(sentences[1]));
+        QCOMPARE(peer.seen().size(), 1);
+        QCOMPARE(peer.seen()[0].tpAmb, QString("2"));
+        QCOMPARE(peer.seen()[0].cUF, QString("35"));
+        QCOMPARE(peer.seen()[0].clientCommonName, QString("LOJA TESTE LTDA:12345678000195"));
+        QVERIFY(form.isVisible());
+        QCOMPARE(shop.path(), pathBefore); // nothing stored
         click(form, "btvolta");
     }
 
