@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+#include <memory>
 #include <QTest>
 #include <QToolButton>
 
@@ -99,6 +101,46 @@ void chooseRow(QDialog& dialog, int row)
     dialog.findChild<QTableWidget*>()->selectRow(row);
     click(dialog, "btok");
 }
+
+// An issuer's PFX file and a loopback stand-in for the authorizer whose
+// authority is trusted through a roots folder, as an installer sets them up.
+struct SefazStandIn {
+    QTemporaryDir dir;
+    CertificateFactory issuers{dir.filePath("emissores")};
+    CertificateFactory server{dir.filePath("servidor")};
+    std::unique_ptr<SefazPeer> peer;
+
+    QString make()
+    {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        if (!QDir().mkpath(dir.filePath("emissores")) || !QDir().mkpath(dir.filePath("servidor"))
+            || !QDir().mkpath(dir.filePath("raizes")))
+            return "mkdir";
+        if (!issuers.makeAuthority("AC EMISSORES TESTE")
+            || !issuers.makeCertificate("emissor", "LOJA TESTE LTDA:12345678000195", "1A2B", now.addDays(-1),
+                                        now.addYears(1))
+            || !issuers.exportPkcs12("emissor", "emissor.pfx", "s3nha"))
+            return issuers.error();
+        if (!server.makeAuthority("AC SERVIDOR TESTE") || !server.issueServerCertificate("servidor"))
+            return server.error();
+        if (!QFile::copy(server.path("ac.crt"), dir.filePath("raizes/ac.crt")))
+            return "copy";
+        SefazPeer::Options options;
+        options.certificateFile = server.path("servidor.crt");
+        options.keyFile = server.path("servidor.key");
+        options.clientAuthorityFile = issuers.path("ac.crt");
+        peer = std::make_unique<SefazPeer>(options);
+        return peer->listening() ? QString() : peer->error();
+    }
+
+    // The shop's settings file sends `uf`'s test here.
+    void pointAt(Shop& shop, const QString& uf) const
+    {
+        QSettings ini(shop.dm().appSettings().fileName(), QSettings::IniFormat);
+        ini.setValue("SEFAZ/StatusServico_" + uf, peer->url());
+        ini.setValue("SEFAZ/PastaRaizes", dir.filePath("raizes"));
+    }
+};
 
 const QStringList issuerFocusOrder{
     "edtSmtpHost", "edtSmtpPort", "edtemail", "edtSmtpUser", "edtSmtpPass", "edtcc",
@@ -785,36 +827,17 @@ private slots:
     // same state and environment within the minute is refused unsent.
     void sefazTest()
     {
-        QTemporaryDir dir;
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        CertificateFactory issuers(dir.filePath("emissores"));
-        CertificateFactory server(dir.filePath("servidor"));
-        QVERIFY(QDir().mkpath(dir.filePath("emissores")) && QDir().mkpath(dir.filePath("servidor"))
-                && QDir().mkpath(dir.filePath("raizes")));
-        QVERIFY2(issuers.makeAuthority("AC EMISSORES TESTE")
-                     && issuers.makeCertificate("emissor", "LOJA TESTE LTDA:12345678000195", "1A2B", now.addDays(-1),
-                                                now.addYears(1))
-                     && issuers.exportPkcs12("emissor", "emissor.pfx", "s3nha"),
-                 qPrintable(issuers.error()));
-        QVERIFY2(server.makeAuthority("AC SERVIDOR TESTE") && server.issueServerCertificate("servidor"),
-                 qPrintable(server.error()));
-        QVERIFY(QFile::copy(server.path("ac.crt"), dir.filePath("raizes/ac.crt")));
-        SefazPeer::Options options;
-        options.certificateFile = server.path("servidor.crt");
-        options.keyFile = server.path("servidor.key");
-        options.clientAuthorityFile = issuers.path("ac.crt");
-        SefazPeer peer(options);
-        QVERIFY2(peer.listening(), qPrintable(peer.error()));
+        SefazStandIn standIn;
+        const QString problem = standIn.make();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        CertificateFactory& issuers = standIn.issuers;
+        SefazPeer& peer = *standIn.peer;
 
         Shop shop(Engine::Sqlite);
         Tdmacbr dmacbr(shop.terminal.workingFolder());
         dmacbr.tblconf_nf().record().setValue("NFCE_NFE_TLS_Protocolo", 5); // LT_TLSv1_2
         shop.systemSql("insert into sistema (codigo, uf) values (1, 'SP')");
-        {
-            QSettings ini(shop.dm().appSettings().fileName(), QSettings::IniFormat);
-            ini.setValue("SEFAZ/StatusServico_SP", peer.url());
-            ini.setValue("SEFAZ/PastaRaizes", dir.filePath("raizes"));
-        }
+        standIn.pointAt(shop, "SP");
         const QVariantMap pathBefore = shop.path();
         Tfrmconfnf form;
         form.show();
@@ -860,6 +883,46 @@ private slots:
         QCOMPARE(peer.seen()[0].clientCommonName, QString("LOJA TESTE LTDA:12345678000195"));
         QVERIFY(form.isVisible());
         QCOMPARE(shop.path(), pathBefore); // nothing stored
+        click(form, "btvolta");
+    }
+
+    // A shop whose record has no state chooses one in the test's window;
+    // without a choice nothing is sent.
+    void sefazTestAsksForTheState()
+    {
+        SefazStandIn standIn;
+        const QString problem = standIn.make();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        Shop shop(Engine::Sqlite);
+        Tdmacbr dmacbr(shop.terminal.workingFolder());
+        dmacbr.tblconf_nf().record().setValue("NFCE_NFE_TLS_Protocolo", 5); // LT_TLSv1_2
+        standIn.pointAt(shop, "RJ");
+        Tfrmconfnf form;
+        form.show();
+        child<QRadioButton>(form, "rbarquivo")->setChecked(true);
+        child<QLineEdit>(form, "edtcertificado_arquivo")->setText(standIn.issuers.path("emissor.pfx"));
+        child<QLineEdit>(form, "edtsenha")->setText("s3nha");
+        child<QComboBox>(form, "cbambiente")->setCurrentIndex(1); // Produção
+
+        QStringList sentences;
+        shop.ui.modalHandlers << [&](QDialog& test) {
+            auto* uf = child<QComboBox>(test, "cbuf");
+            QVERIFY(uf->isEnabled());
+            QCOMPARE(uf->currentText(), QString());
+            for (const QString& choice : {QString(), QString("RJ")}) {
+                uf->setCurrentText(choice);
+                click(test, "bttestar");
+                QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(test, "bttestar")->isEnabled(), 20000);
+                sentences << child<QLabel>(test, "lbresultado")->text();
+            }
+            click(test, "btfechar");
+        };
+        click(form, "bttestasefaz");
+        QCOMPARE(sentences, QStringList({"Escolha a UF da loja.",
+                                         "Comunicação com a SEFAZ (SVRS) funcionando: serviço em operação."}));
+        QCOMPARE(standIn.peer->seen().size(), 1);
+        QCOMPARE(standIn.peer->seen()[0].cUF, QString("33"));
+        QCOMPARE(standIn.peer->seen()[0].tpAmb, QString("1"));
         click(form, "btvolta");
     }
 
