@@ -6,6 +6,7 @@
 #include "common/regularfile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace zop {
@@ -110,6 +111,21 @@ QString AppSettings::defaultServerPassword() const
 QString AppSettings::certificateDatabaseFolder() const
 {
     return value(QStringLiteral("Certificados/PastaNSS"), defaultCertificateDatabaseFolder());
+}
+
+QString AppSettings::sefazRootsFolder() const
+{
+    return value(QStringLiteral("SEFAZ/PastaRaizes"),
+                 QFileInfo(file_).absoluteDir().filePath(QStringLiteral("raizes-icp-brasil")));
+}
+
+QString AppSettings::sefazStatusOverride(const QString& uf) const
+{
+    if (!unusableReason().isEmpty())
+        return {};
+    // Read only: an absent key is the usual case and is not written.
+    const QSettings ini(file_, QSettings::IniFormat);
+    return ini.value(QStringLiteral("SEFAZ/StatusServico_%1").arg(uf.trimmed().toUpper())).toString().trimmed();
 }
 
 } // namespace zop

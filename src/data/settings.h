@@ -28,6 +28,14 @@ public:
     // user's shared one unless the installer names another.
     QString certificateDatabaseFolder() const;
 
+    // Roots trusted for the tax authority's servers besides the system's
+    // store (the ICP-Brasil chain, which Debian's store lacks): the folder
+    // "raizes-icp-brasil" beside this file unless the installer names another.
+    QString sefazRootsFolder() const;
+    // The address of a state's service-status query when a shop's proxy (or
+    // a test) stands in for its authorizer; "" uses the program's table.
+    QString sefazStatusOverride(const QString& uf) const;
+
     // Any other value, with the default written back when the key is missing.
     // A file that is no regular file of a sane size is left alone: the
     // default is used.

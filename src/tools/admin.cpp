@@ -15,6 +15,7 @@
 #include "data/dm.h"
 #include "data/provisioning.h"
 #include "data/schemaupgrade.h"
+#include "testarsefaz.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -139,6 +140,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("configsistema-admin"));
     // The help's own words (usage, options, arguments) from Qt's translation.
     zop::installQtPortuguese(app);
+    if (app.arguments().value(1) == QLatin1String("testar-sefaz"))
+        return zop::tools::testarSefaz(app.arguments().mid(2));
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(
@@ -150,6 +153,7 @@ int main(int argc, char** argv)
         "                     de uma loja que já existe, sem criar nada nele\n"
         "  terminal servidor  o mesmo para o banco do servidor das opções --host, --porta,\n"
         "                     --usuario, --banco (pede a senha do usuário do servidor)\n"
+        "  testar-sefaz       consulta o status do serviço da SEFAZ (testar-sefaz --help)\n"
         "  atualizar [PASTA]  acrescenta as tabelas e colunas que faltam (na pasta, ou no\n"
         "                     servidor das opções --host, --porta, --usuario, --banco);\n"
         "                     no servidor, com o usuário dono das tabelas\n"

@@ -71,13 +71,13 @@ bool CertificateFactory::run(const QString& program, const QStringList& argument
     return true;
 }
 
-bool CertificateFactory::makeAuthority()
+bool CertificateFactory::makeAuthority(const QString& commonName)
 {
     return QDir(folder_).mkpath(QStringLiteral("emitidos")) && write(QStringLiteral("ac.cnf"), authorityConfig)
         && write(QStringLiteral("index.txt"), {})
         && run(QStringLiteral("openssl"),
                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ac.key", "-out", "ac.crt", "-days",
-                "3650", "-set_serial", "1", "-subj", "/C=BR/O=ICP-Brasil/CN=AC TESTE v5"});
+                "3650", "-set_serial", "1", "-subj", "/C=BR/O=ICP-Brasil/CN=" + commonName});
 }
 
 bool CertificateFactory::makeCertificate(const QString& name, const QString& commonName, const QString& serialHex,
@@ -97,6 +97,21 @@ bool CertificateFactory::makeServerCertificate(const QString& name)
     return run(QStringLiteral("openssl"),
                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key", "-out", name + ".crt",
                 "-days", "30", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+}
+
+bool CertificateFactory::issueServerCertificate(const QString& name)
+{
+    const QByteArray extensions = "[servidor]\nbasicConstraints = CA:FALSE\nkeyUsage = digitalSignature, keyEncipherment\n"
+                                  "extendedKeyUsage = serverAuth\nsubjectAltName = IP:127.0.0.1\n";
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    return write(name + ".ext", extensions)
+        && run(QStringLiteral("openssl"), {"req", "-new", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key",
+                                           "-out", name + ".csr", "-subj", "/CN=127.0.0.1"})
+        && write(QStringLiteral("serial"), "5E\n")
+        && run(QStringLiteral("openssl"),
+               {"ca", "-batch", "-config", "ac.cnf", "-notext", "-in", name + ".csr", "-out", name + ".crt",
+                "-startdate", opensslTime(now.addDays(-1)), "-enddate", opensslTime(now.addDays(30)), "-extfile",
+                name + ".ext", "-extensions", "servidor"});
 }
 
 bool CertificateFactory::exportPkcs12(const QString& name, const QString& fileName, const QString& password,

@@ -13,13 +13,15 @@ class CertificateFactory {
 public:
     explicit CertificateFactory(const QString& folder);
 
-    bool makeAuthority();
+    bool makeAuthority(const QString& commonName = QStringLiteral("AC TESTE v5"));
     // A key and a certificate `name`.key / `name`.crt (PEM) with exactly
     // these subject, serial (hexadecimal) and validity.
     bool makeCertificate(const QString& name, const QString& commonName, const QString& serialHex,
                          const QDateTime& from, const QDateTime& until);
     // A self-signed server certificate for 127.0.0.1.
     bool makeServerCertificate(const QString& name);
+    // A server certificate for 127.0.0.1 signed by this factory's authority.
+    bool issueServerCertificate(const QString& name);
     // The PKCS#12 file `fileName` holding `name`'s key and certificate;
     // `legacy` protects it with RC2 and 3DES as older Windows exports do;
     // `withKey` false leaves the key out.

@@ -1,13 +1,18 @@
 // The admin command that prepares a new shop: system tables and first operator.
 #include "data/connectiontest.h"
 #include "data/provisioning.h"
+#include "../common/certificatefactory.h"
+#include "data/transmissionsettings.h"
 #include "support/scriptedui.h"
+#include "support/sefaz/sefazpeer.h"
 #include "support/testdb.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zop;
@@ -250,6 +255,79 @@ private slots:
         QCOMPARE(loginMatches(second.dm().dbdadosbd, QStringLiteral("GER"), QStringLiteral("S3NHA")), 1);
         QCOMPARE(db::operatorCount(second.dm().dbdadosbd), 1);
         second.dm().dbdadosbd.close();
+    }
+
+    // "testar-sefaz" runs the issuer screen's test from this terminal's
+    // settings against a loopback stand-in; only 107 ends with 0, and the
+    // minute between two tests holds across runs.
+    void testarSefaz()
+    {
+        ScriptedUi ui;
+        QTemporaryDir certificates;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QVERIFY(QDir().mkpath(certificates.filePath("emissores")) && QDir().mkpath(certificates.filePath("servidor"))
+                && QDir().mkpath(certificates.filePath("raizes")));
+        CertificateFactory issuers(certificates.filePath("emissores"));
+        CertificateFactory server(certificates.filePath("servidor"));
+        QVERIFY2(issuers.makeAuthority("AC EMISSORES TESTE")
+                     && issuers.makeCertificate("emissor", "LOJA TESTE LTDA:12345678000195", "1A2B", now.addDays(-1),
+                                                now.addYears(1))
+                     && issuers.exportPkcs12("emissor", "emissor.pfx", "s3nha"),
+                 qPrintable(issuers.error()));
+        QVERIFY2(server.makeAuthority("AC SERVIDOR TESTE") && server.issueServerCertificate("servidor"),
+                 qPrintable(server.error()));
+        QVERIFY(QFile::copy(server.path("ac.crt"), certificates.filePath("raizes/ac.crt")));
+        SefazPeer::Options options;
+        options.certificateFile = server.path("servidor.crt");
+        options.keyFile = server.path("servidor.key");
+        options.clientAuthorityFile = issuers.path("ac.crt");
+        SefazPeer inOperation(options);
+        options.reply = SefazPeer::Reply::PausedForNow;
+        SefazPeer paused(options);
+        QVERIFY2(inOperation.listening() && paused.listening(), qPrintable(inOperation.error() + paused.error()));
+
+        TestTerminal t;
+        t.connectFresh(Engine::Sqlite);
+        t.dm().dbdadosbd.run(QStringLiteral("insert into sistema (codigo, uf) values (1, 'RS')"));
+        t.dm().dbdados.run(QStringLiteral("update path set tipo_certificado = 1, Pasta_arquivo_PFX = ?, "
+                                          "Senha_Certificado_PFX = ?"),
+                           {issuers.path("emissor.pfx"), QStringLiteral("s3nha")});
+        {
+            TransmissionSettings transmission(t.workingFolder());
+            db::MemoryRecord record = transmission.record();
+            record.setValue(QStringLiteral("NFCE_NFE_TLS_Protocolo"), 5); // LT_TLSv1_2
+            transmission.write(record);
+            QSettings ini(t.dm().appSettings().fileName(), QSettings::IniFormat);
+            ini.setValue("SEFAZ/StatusServico_RS", inOperation.url());
+            ini.setValue("SEFAZ/StatusServico_SC", paused.url());
+            ini.setValue("SEFAZ/PastaRaizes", certificates.filePath("raizes"));
+        }
+
+        const Run first = admin(t.workingFolder(), {"testar-sefaz", "--modelo", "65"}, "");
+        QVERIFY2(first.exitCode == 0, qPrintable(first.output));
+        QVERIFY2(first.output.startsWith("Comunicação com a SEFAZ (RS) funcionando: serviço em operação.\n"),
+                 qPrintable(first.output));
+        QVERIFY2(first.output.contains("cStat 107") && first.output.contains("NFC-e, UF RS, homologação"),
+                 qPrintable(first.output));
+        QVERIFY(!first.output.contains("s3nha"));
+
+        const Run again = admin(t.workingFolder(), {"testar-sefaz", "--modelo", "65"}, "");
+        QCOMPARE(again.exitCode, 1);
+        QVERIFY2(again.output.startsWith("A SEFAZ pede que a consulta de status"), qPrintable(again.output));
+        QCOMPARE(inOperation.seen().size(), 1);
+        QCOMPARE(inOperation.seen()[0].tpAmb, QString("2"));
+        QCOMPARE(inOperation.seen()[0].cUF, QString("43"));
+
+        const Run other = admin(t.workingFolder(), {"testar-sefaz", "--uf", "SC", "--ambiente", "1"}, "");
+        QCOMPARE(other.exitCode, 1);
+        QVERIFY2(other.output.startsWith("A SEFAZ (SVRS) respondeu que o serviço está paralisado momentaneamente."),
+                 qPrintable(other.output));
+        QCOMPARE(paused.seen().size(), 1);
+        QCOMPARE(paused.seen()[0].tpAmb, QString("1"));
+        QCOMPARE(paused.seen()[0].cUF, QString("42"));
+
+        const Run wrong = admin(t.workingFolder(), {"testar-sefaz", "--modelo", "57"}, "");
+        QCOMPARE(wrong.exitCode, 2);
     }
 
     void serverDatabaseIsCreatedWithFirstOperator()

@@ -1,5 +1,7 @@
 #include "common/certificates/certificatesmodule.h"
 
+#include "pemtext.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,8 @@
 #pragma push_macro("slots")
 #undef slots
 #include <cert.h>
+#include <keyhi.h>
+#include <secasn1.h>
 #include <nss.h>
 #include <pk11pub.h>
 #include <prerror.h>
@@ -45,6 +49,57 @@ QString databaseSpec(const QString& folder)
 struct CertListDeleter {
     void operator()(CERTCertList* list) const { CERT_DestroyCertList(list); }
 };
+
+// The key leaves the token only wrapped (keys in a database are sensitive):
+// sealed with a random passphrase, then opened again by OpenSSL.
+QByteArray exportKey(SECKEYPrivateKey* key)
+{
+    QByteArray passphrase(32, '\0');
+    if (PK11_GenerateRandom(reinterpret_cast<unsigned char*>(passphrase.data()), int(passphrase.size())) != SECSuccess)
+        return {};
+    passphrase = passphrase.toHex();
+    SECItem secret{siBuffer, reinterpret_cast<unsigned char*>(passphrase.data()), unsigned(passphrase.size())};
+    SECKEYEncryptedPrivateKeyInfo* sealed = PK11_ExportEncryptedPrivKeyInfoV2(
+        key->pkcs11Slot, SEC_OID_PKCS5_PBES2, SEC_OID_AES_256_CBC, SEC_OID_HMAC_SHA256, &secret, key, 2048, nullptr);
+    QByteArray pem;
+    if (sealed) {
+        SECItem der{siBuffer, nullptr, 0};
+        if (SEC_ASN1EncodeItem(nullptr, &der, sealed, SECKEY_EncryptedPrivateKeyInfoTemplate)) {
+            pem = pemOfEncryptedPkcs8Key(QByteArray(reinterpret_cast<const char*>(der.data), int(der.len)), passphrase);
+            SECITEM_FreeItem(&der, PR_FALSE);
+        }
+        SECKEY_DestroyEncryptedPrivateKeyInfo(sealed, PR_TRUE);
+    }
+    passphrase.fill('\0');
+    return pem;
+}
+
+// Whether the database holds the certificate of that serial without its key
+// (the personal list leaves such certificates out).
+bool withoutKey(const QString& folder, const QString& serial, CertificateSummary& certificate)
+{
+    std::lock_guard lock(nssMutex);
+    NSSInitContext* context = NSS_InitContext(QFile::encodeName(databaseSpec(folder)).constData(), "", "", "",
+                                              nullptr, NSS_INIT_READONLY | NSS_INIT_NOROOTINIT);
+    if (!context)
+        return false;
+    bool found = false;
+    {
+        std::unique_ptr<CERTCertList, CertListDeleter> list(PK11_ListCerts(PK11CertListAll, nullptr));
+        for (CERTCertListNode* node = list ? CERT_LIST_HEAD(list.get()) : nullptr;
+             !found && node && !CERT_LIST_END(node, list.get()); node = CERT_LIST_NEXT(node)) {
+            const SECItem& der = node->cert->derCert;
+            const CertificateRead read =
+                summarizeDerCertificate(QByteArray(reinterpret_cast<const char*>(der.data), int(der.len)));
+            if (read.ok && sameSerial(read.certificate.serial, serial)) {
+                certificate = read.certificate;
+                found = true;
+            }
+        }
+    }
+    NSS_ShutdownContext(context);
+    return found;
+}
 
 } // namespace
 
@@ -118,6 +173,87 @@ CertificateRead impl::findCertificateBySerial(const QString& folder, const QStri
     read.certificate = *found;
     read.ok = true;
     return read;
+}
+
+ClientIdentity impl::identityBySerial(const QString& folder, const QString& serial)
+{
+    using Failure = ClientIdentity::Failure;
+    ClientIdentity identity;
+    if (serial.trimmed().isEmpty()) {
+        identity.failure = Failure::NotFound;
+        identity.error = QStringLiteral("Nenhum número de série de certificado informado.");
+        return identity;
+    }
+    // Finding it first tells a missing database from a missing certificate.
+    const CertificateRead found = findCertificateBySerial(folder, serial);
+    if (!found.ok) {
+        const bool databaseRead = listPersonalCertificates(folder).ok;
+        identity.failure = databaseRead ? Failure::NotFound : Failure::Unreadable;
+        identity.error = found.error;
+        if (databaseRead && withoutKey(folder, serial, identity.certificate)) {
+            identity.failure = Failure::NoKey;
+            identity.error = QStringLiteral("O certificado de número de série %1 está no banco de certificados sem a "
+                                            "sua chave privada.")
+                                 .arg(serial.trimmed());
+        }
+        return identity;
+    }
+    identity.certificate = found.certificate;
+
+    std::lock_guard lock(nssMutex);
+    NSSInitContext* context = NSS_InitContext(QFile::encodeName(databaseSpec(folder)).constData(), "", "", "",
+                                              nullptr, NSS_INIT_READONLY | NSS_INIT_NOROOTINIT);
+    if (!context) {
+        identity.failure = Failure::Unreadable;
+        identity.error = QStringLiteral("Não foi possível abrir o banco de certificados em \"%1\": %2")
+                             .arg(folder, nssErrorText());
+        return identity;
+    }
+    {
+        std::unique_ptr<CERTCertList, CertListDeleter> list(PK11_ListCerts(PK11CertListUser, nullptr));
+        CERTCertificate* chosen = nullptr;
+        for (CERTCertListNode* node = list ? CERT_LIST_HEAD(list.get()) : nullptr;
+             node && !CERT_LIST_END(node, list.get()); node = CERT_LIST_NEXT(node)) {
+            const SECItem& der = node->cert->derCert;
+            const CertificateRead read =
+                summarizeDerCertificate(QByteArray(reinterpret_cast<const char*>(der.data), int(der.len)));
+            if (read.ok && sameSerial(read.certificate.serial, serial)) {
+                chosen = node->cert;
+                break;
+            }
+        }
+        SECKEYPrivateKey* key = chosen ? PK11_FindKeyByAnyCert(chosen, nullptr) : nullptr;
+        if (!key) {
+            identity.failure = Failure::NoKey;
+            identity.error = QStringLiteral("A chave privada do certificado de número de série %1 não está no banco "
+                                            "de certificados (ou o banco pede senha).")
+                                 .arg(serial.trimmed());
+        } else {
+            identity.keyPem = exportKey(key);
+            SECKEY_DestroyPrivateKey(key);
+            if (identity.keyPem.isEmpty()) {
+                identity.failure = Failure::NoKey;
+                identity.error = QStringLiteral("A chave privada do certificado de número de série %1 não pôde ser "
+                                                "lida do banco de certificados: %2")
+                                     .arg(serial.trimmed(), nssErrorText());
+            } else {
+                // The certificate, then the authorities the database knows above it.
+                CERTCertificateList* chain = CERT_CertChainFromCert(chosen, certUsageSSLClient, PR_FALSE);
+                const int length = chain ? chain->len : 0;
+                const SECItem& leaf = chosen->derCert;
+                identity.certificatePem =
+                    pemOfDerCertificate(QByteArray(reinterpret_cast<const char*>(leaf.data), int(leaf.len)));
+                for (int i = 1; i < length; ++i)
+                    identity.certificatePem += pemOfDerCertificate(
+                        QByteArray(reinterpret_cast<const char*>(chain->certs[i].data), int(chain->certs[i].len)));
+                if (chain)
+                    CERT_DestroyCertificateList(chain);
+                identity.ok = !identity.certificatePem.isEmpty();
+            }
+        }
+    }
+    NSS_ShutdownContext(context);
+    return identity;
 }
 
 } // namespace zop

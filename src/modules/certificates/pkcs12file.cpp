@@ -1,5 +1,6 @@
 #include "common/certificates/certificatesmodule.h"
 
+#include "pemtext.h"
 #include "x509summary.h"
 
 #include "common/regularfile.h"
@@ -38,17 +39,44 @@ CertificateRead failure(const QString& text)
 
 } // namespace
 
-CertificateRead impl::readPkcs12File(const QString& path, const QString& password)
+namespace {
+
+// What a PKCS#12 file holds once opened; the parts are freed with it.
+struct Pkcs12Contents {
+    CertificateRead read;
+    ClientIdentity::Failure why = ClientIdentity::Failure::None;
+    EVP_PKEY* key = nullptr;
+    X509* certificate = nullptr;
+    STACK_OF(X509)* chain = nullptr;
+
+    Pkcs12Contents() = default;
+    Pkcs12Contents(const Pkcs12Contents&) = delete;
+    Pkcs12Contents& operator=(const Pkcs12Contents&) = delete;
+    ~Pkcs12Contents()
+    {
+        EVP_PKEY_free(key);
+        X509_free(certificate);
+        sk_X509_pop_free(chain, X509_free);
+    }
+    void fail(ClientIdentity::Failure kind, const QString& text)
+    {
+        why = kind;
+        read = failure(text);
+    }
+};
+
+void openPkcs12(const QString& path, const QString& password, Pkcs12Contents& out)
 {
+    using Failure = ClientIdentity::Failure;
     if (path.trimmed().isEmpty())
-        return failure(QStringLiteral("Nenhum arquivo de certificado informado."));
+        return out.fail(Failure::NotFound, QStringLiteral("Nenhum arquivo de certificado informado."));
     const FileBytes file = readRegularFile(path, maxFileSize);
     if (file.status == FileBytes::Status::Missing)
-        return failure(QStringLiteral("Arquivo de certificado \"%1\" não encontrado.").arg(path));
+        return out.fail(Failure::NotFound, QStringLiteral("Arquivo de certificado \"%1\" não encontrado.").arg(path));
     if (!file.read())
-        return failure(QStringLiteral("Não foi possível ler o arquivo de certificado \"%1\": %2.").arg(path, file.why));
+        return out.fail(Failure::Unreadable,
+                        QStringLiteral("Não foi possível ler o arquivo de certificado \"%1\": %2.").arg(path, file.why));
     const QByteArray& bytes = file.bytes;
-    const QString notPkcs12 = QStringLiteral("O arquivo \"%1\" não é um certificado PKCS#12 (PFX).").arg(path);
 
     loadLegacyAlgorithmsOnce();
     ERR_clear_error();
@@ -56,7 +84,8 @@ CertificateRead impl::readPkcs12File(const QString& path, const QString& passwor
     PKCS12* p12 = d2i_PKCS12(nullptr, &data, long(bytes.size()));
     if (!p12) {
         ERR_clear_error();
-        return failure(notPkcs12);
+        return out.fail(Failure::Unreadable,
+                        QStringLiteral("O arquivo \"%1\" não é um certificado PKCS#12 (PFX).").arg(path));
     }
 
     // An empty password may have been written as empty or as absent.
@@ -71,29 +100,54 @@ CertificateRead impl::readPkcs12File(const QString& path, const QString& passwor
         if (!opened) {
             PKCS12_free(p12);
             ERR_clear_error();
-            return failure(QStringLiteral("A senha não abre o arquivo de certificado \"%1\".").arg(path));
+            return out.fail(Failure::WrongPassword,
+                            QStringLiteral("A senha não abre o arquivo de certificado \"%1\".").arg(path));
         }
     }
 
-    EVP_PKEY* key = nullptr;
-    X509* certificate = nullptr;
-    STACK_OF(X509)* chain = nullptr;
-    CertificateRead read;
-    if (PKCS12_parse(p12, pass, &key, &certificate, &chain) != 1) {
-        read.error = QStringLiteral("Não foi possível abrir o arquivo de certificado \"%1\": %2")
-                         .arg(path, takeOpenSslErrors());
-    } else if (!certificate || !key) {
-        read.error = QStringLiteral("O arquivo \"%1\" não contém um certificado com sua chave privada.").arg(path);
+    if (PKCS12_parse(p12, pass, &out.key, &out.certificate, &out.chain) != 1) {
+        out.fail(Failure::Unreadable, QStringLiteral("Não foi possível abrir o arquivo de certificado \"%1\": %2")
+                                          .arg(path, takeOpenSslErrors()));
+    } else if (!out.certificate || !out.key) {
+        out.fail(Failure::NoKey,
+                 QStringLiteral("O arquivo \"%1\" não contém um certificado com sua chave privada.").arg(path));
     } else {
-        read.certificate = summarizeX509(certificate);
-        read.ok = true;
+        out.read.certificate = summarizeX509(out.certificate);
+        out.read.ok = true;
     }
-    EVP_PKEY_free(key);
-    X509_free(certificate);
-    sk_X509_pop_free(chain, X509_free);
     PKCS12_free(p12);
     ERR_clear_error();
-    return read;
+}
+
+} // namespace
+
+CertificateRead impl::readPkcs12File(const QString& path, const QString& password)
+{
+    Pkcs12Contents contents;
+    openPkcs12(path, password, contents);
+    return contents.read;
+}
+
+ClientIdentity impl::identityFromPkcs12(const QString& path, const QString& password)
+{
+    Pkcs12Contents contents;
+    openPkcs12(path, password, contents);
+    ClientIdentity identity;
+    identity.failure = contents.why;
+    identity.error = contents.read.error;
+    if (!contents.read.ok)
+        return identity;
+    identity.certificate = contents.read.certificate;
+    identity.certificatePem = pemOfCertificate(contents.certificate);
+    for (int i = 0; i < sk_X509_num(contents.chain); ++i)
+        identity.certificatePem += pemOfCertificate(sk_X509_value(contents.chain, i));
+    identity.keyPem = pemOfKey(contents.key);
+    identity.ok = !identity.keyPem.isEmpty();
+    if (!identity.ok) {
+        identity.failure = ClientIdentity::Failure::NoKey;
+        identity.error = QStringLiteral("A chave privada do arquivo \"%1\" não pôde ser lida.").arg(path);
+    }
+    return identity;
 }
 
 } // namespace zop

@@ -1,4 +1,5 @@
 #include "common/network/networkmodule.h"
+#include "tlssetup.h"
 
 #include <QElapsedTimer>
 #include <QUrl>
@@ -162,6 +163,9 @@ HttpResponse httpExchange(const HttpRequest& request)
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    TlsWatch tls;
+    if (scheme == u"https")
+        setUpTls(c, request.tls, tls);
     if (!request.userAgent.isEmpty() && !hasHeader(request, "User-Agent"))
         curl_easy_setopt(c, CURLOPT_USERAGENT, request.userAgent.constData());
 
@@ -191,12 +195,17 @@ HttpResponse httpExchange(const HttpRequest& request)
     sinceStart.start();
     bool silenceExceeded = false;
     bool totalExceeded = false;
+    bool cancelled = false;
     int running = 1;
     while (running) {
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK)
             break;
         if (!running)
             break;
+        if (request.cancel && request.cancel->load()) {
+            cancelled = true;
+            break;
+        }
         qint64 waitMs = std::min<qint64>(100, totalMs - sinceStart.elapsed());
         if (waitMs <= 0) {
             totalExceeded = true;
@@ -230,6 +239,9 @@ HttpResponse httpExchange(const HttpRequest& request)
         response.failure = HttpFailure::TooLarge;
         response.error = QStringLiteral("A resposta passou de %1 bytes.").arg(transfer.maxBody);
         response.body.clear();
+    } else if (cancelled) {
+        response.failure = HttpFailure::Cancelled;
+        response.error = QStringLiteral("A troca foi cancelada.");
     } else if (totalExceeded) {
         response.failure = HttpFailure::TimedOut;
         response.error = QStringLiteral("A troca não terminou em %1 ms.").arg(totalMs);
@@ -237,9 +249,14 @@ HttpResponse httpExchange(const HttpRequest& request)
         response.failure = HttpFailure::TimedOut;
         response.error = QStringLiteral("Sem resposta em %1 ms.").arg(request.readTimeoutMs);
     } else if (result != CURLE_OK) {
-        response.failure = result == CURLE_OPERATION_TIMEDOUT ? HttpFailure::TimedOut : HttpFailure::Transfer;
-        response.error = explanation(result) + QLatin1Char('\n')
-            + QString::fromUtf8(*errorBuffer ? errorBuffer : curl_easy_strerror(result));
+        const QString libraryText = QString::fromUtf8(*errorBuffer ? errorBuffer : curl_easy_strerror(result));
+        response.failure = tlsFailure(result, tls, libraryText, response.error);
+        if (response.failure != HttpFailure::None) {
+            response.missingAuthority = tls.missingAuthority;
+        } else {
+            response.failure = result == CURLE_OPERATION_TIMEDOUT ? HttpFailure::TimedOut : HttpFailure::Transfer;
+            response.error = explanation(result) + QLatin1Char('\n') + libraryText;
+        }
     } else if (response.status < 200 || response.status > 299) {
         response.failure = HttpFailure::Status;
         response.error = QStringLiteral("Resposta HTTP %1.").arg(response.status);

@@ -10,8 +10,10 @@
 #include "common/network/smtptest.h"
 #include "common/uiservices.h"
 #include "data/dm.h"
+#include "data/dmacbr.h"
 #include "fiscalbindings.h"
 #include "frmconfignf.h"
+#include "frmtestasefaz.h"
 #include "screens/framework/controls.h"
 #include "screens/framework/keys.h"
 
@@ -78,6 +80,7 @@ Tfrmconfnf::Tfrmconfnf(QWidget* parent)
     onClick(ui_->btconfig, [this] { openSubScreen<Tfrmconfignf>(false); });
     onClick(ui_->btcertificadonfe, [this] { chooseCertificate(); });
     onClick(ui_->bttestaemail, [this] { sendTestEmail(); });
+    onClick(ui_->bttestasefaz, [this] { testSefaz(); });
 
     auto restart = [](QTimer* timer) { return [timer] { timer->start(); }; };
     connect(ui_->edtserie_certificado_nfe, &QLineEdit::textChanged, this, restart(serialStatusTimer_));
@@ -179,6 +182,33 @@ void Tfrmconfnf::sendTestEmail()
         return;
     }
     say(QStringLiteral("O e-mail de teste não foi enviado:\n%1").arg(result.error));
+}
+
+// The test uses what the screens hold now, saved or not: the certificate
+// page chosen by the radio group, "Operação", and the transmission settings
+// in memory.
+void Tfrmconfnf::testSefaz()
+{
+    sefaz::StatusTestSettings settings;
+    settings.environment =
+        ui_->cbambiente->currentIndex() == 1 ? sefaz::Environment::Production : sefaz::Environment::Homologation;
+    settings.certificate.byFile = ui_->rbarquivo->isChecked();
+    settings.certificate.databaseFolder = dm().appSettings().certificateDatabaseFolder();
+    settings.certificate.serial = ui_->edtserie_certificado_nfe->text().trimmed();
+    settings.certificate.file = ui_->edtcertificado_arquivo->text();
+    settings.certificate.password = ui_->edtsenha->text();
+    const auto& transmission = dmacbr().tblconf_nf().record();
+    settings.tlsPosition = transmission.fieldValue(QStringLiteral("NFCE_NFE_TLS_Protocolo")).toInt();
+    settings.timeoutMs = transmission.fieldValue(QStringLiteral("TimeOut")).toInt();
+    settings.extraRootsFolder = dm().appSettings().sefazRootsFolder();
+
+    auto& shop = dm().tblsistema;
+    shop.close();
+    shop.open();
+    const QString shopUf = shop.isEmpty() ? QString() : shop.fieldText(QStringLiteral("uf"));
+
+    Tfrmtestasefaz test(settings, shopUf, this);
+    ui().execModal(test);
 }
 
 } // namespace zop::screens

@@ -34,6 +34,7 @@ private:
     void showSerialStatus();
     void showFileStatus();
     void sendTestEmail();
+    void testSefaz();
 
     std::unique_ptr<Ui::Tfrmconfnf> ui_;
     DatasetStore confignf_;

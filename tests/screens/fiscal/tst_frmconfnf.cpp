@@ -9,9 +9,12 @@
 #include "screens/registry.h"
 #include "support/roundtrip.h"
 #include "support/shop.h"
+#include "support/sefaz/sefazpeer.h"
 #include "support/smtp/smtppeer.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -23,6 +26,9 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <memory>
 #include <QTest>
 #include <QToolButton>
 
@@ -96,6 +102,46 @@ void chooseRow(QDialog& dialog, int row)
     click(dialog, "btok");
 }
 
+// An issuer's PFX file and a loopback stand-in for the authorizer whose
+// authority is trusted through a roots folder, as an installer sets them up.
+struct SefazStandIn {
+    QTemporaryDir dir;
+    CertificateFactory issuers{dir.filePath("emissores")};
+    CertificateFactory server{dir.filePath("servidor")};
+    std::unique_ptr<SefazPeer> peer;
+
+    QString make()
+    {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        if (!QDir().mkpath(dir.filePath("emissores")) || !QDir().mkpath(dir.filePath("servidor"))
+            || !QDir().mkpath(dir.filePath("raizes")))
+            return "mkdir";
+        if (!issuers.makeAuthority("AC EMISSORES TESTE")
+            || !issuers.makeCertificate("emissor", "LOJA TESTE LTDA:12345678000195", "1A2B", now.addDays(-1),
+                                        now.addYears(1))
+            || !issuers.exportPkcs12("emissor", "emissor.pfx", "s3nha"))
+            return issuers.error();
+        if (!server.makeAuthority("AC SERVIDOR TESTE") || !server.issueServerCertificate("servidor"))
+            return server.error();
+        if (!QFile::copy(server.path("ac.crt"), dir.filePath("raizes/ac.crt")))
+            return "copy";
+        SefazPeer::Options options;
+        options.certificateFile = server.path("servidor.crt");
+        options.keyFile = server.path("servidor.key");
+        options.clientAuthorityFile = issuers.path("ac.crt");
+        peer = std::make_unique<SefazPeer>(options);
+        return peer->listening() ? QString() : peer->error();
+    }
+
+    // The shop's settings file sends `uf`'s test here.
+    void pointAt(Shop& shop, const QString& uf) const
+    {
+        QSettings ini(shop.dm().appSettings().fileName(), QSettings::IniFormat);
+        ini.setValue("SEFAZ/StatusServico_" + uf, peer->url());
+        ini.setValue("SEFAZ/PastaRaizes", dir.filePath("raizes"));
+    }
+};
+
 const QStringList issuerFocusOrder{
     "edtSmtpHost", "edtSmtpPort", "edtemail", "edtSmtpUser", "edtSmtpPass", "edtcc",
     "cbEmailSSL", "cbtls", "cbenviar", "edthostncm", "btsalvacli", "btvolta",
@@ -164,6 +210,7 @@ private slots:
             {"cbtls", "Auto TLS"},
             {"cbenviar", "&Enviar email a cada NFe/CTe emitida"},
             {"bttestaemail", "Testar e-mail"},
+            {"bttestasefaz", "Testar comunicação com a SEFAZ"},
             {"cbresp_tecnico", "Incluir os dados do responsável técnico no XML de NFC-e e NF-e"},
             {"cb_reformatrib2026",
              "Reforma Tributária, usar alíquotas de 0,9 para CBS e 0,1 para IBS UF (Regras para 2026)"},
@@ -904,6 +951,111 @@ private slots:
         QVERIFY(form.isVisible());
         QCOMPARE(password->text(), QString("S3nha#Nova"));
         QCOMPARE(shop.confignf(), before);
+        click(form, "btvolta");
+    }
+
+    // "Testar comunicação com a SEFAZ" queries the service status with what
+    // the screens hold now, saved or not, against a loopback stand-in that
+    // the settings file names for the shop's state; a second test of the
+    // same state and environment within the minute is refused unsent.
+    void sefazTest()
+    {
+        SefazStandIn standIn;
+        const QString problem = standIn.make();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        CertificateFactory& issuers = standIn.issuers;
+        SefazPeer& peer = *standIn.peer;
+
+        Shop shop(Engine::Sqlite);
+        Tdmacbr dmacbr(shop.terminal.workingFolder());
+        dmacbr.tblconf_nf().record().setValue("NFCE_NFE_TLS_Protocolo", 5); // LT_TLSv1_2
+        shop.systemSql("insert into sistema (codigo, uf) values (1, 'SP')");
+        standIn.pointAt(shop, "SP");
+        const QVariantMap pathBefore = shop.path();
+        Tfrmconfnf form;
+        form.show();
+        auto* button = child<QPushButton>(form, "bttestasefaz");
+        QVERIFY(button->isVisible());
+        QVERIFY2(button->width() >= button->sizeHint().width(), "the caption is cut");
+        QVERIFY(form.rect().contains(QRect(button->mapTo(&form, QPoint(0, 0)), button->size())));
+        child<QRadioButton>(form, "rbarquivo")->setChecked(true);
+        child<QLineEdit>(form, "edtcertificado_arquivo")->setText(issuers.path("emissor.pfx"));
+        child<QLineEdit>(form, "edtsenha")->setText("s3nha"); // typed, not saved
+
+        QStringList sentences, details;
+        shop.ui.modalHandlers << [&](QDialog& test) {
+            QCOMPARE(test.windowTitle(), QString("Testar comunicação com a SEFAZ"));
+            auto* uf = child<QComboBox>(test, "cbuf");
+            QCOMPARE(uf->currentText(), QString("SP"));
+            QVERIFY(!uf->isEnabled()); // the shop's record says it
+            child<QComboBox>(test, "cbmodelo")->setCurrentIndex(1); // NFC-e
+            auto* result = child<QLabel>(test, "lbresultado");
+            auto* detail = child<QLabel>(test, "lbdetalhe");
+            QCOMPARE(result->textFormat(), Qt::PlainText);
+            QCOMPARE(detail->textFormat(), Qt::PlainText);
+            for (int run = 0; run < 2; ++run) {
+                click(test, "bttestar");
+                QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(test, "bttestar")->isEnabled(), 20000);
+                sentences << result->text();
+                details << detail->text();
+            }
+            click(test, "btfechar");
+        };
+        click(form, "bttestasefaz");
+        QCOMPARE(shop.ui.modalTitles, QStringList{"Testar comunicação com a SEFAZ"});
+        QCOMPARE(sentences.size(), 2);
+        QCOMPARE(sentences[0], QString("Comunicação com a SEFAZ (SP) funcionando: serviço em operação."));
+        QVERIFY2(details[0].contains("cStat 107 - Serviço em Operação") && details[0].contains("LOJA TESTE LTDA")
+                     && details[0].contains("NFC-e, UF SP, homologação"),
+                 qPrintable(details[0]));
+        QVERIFY2(sentences[1].startsWith("A SEFAZ pede que a consulta de status da mesma UF e ambiente não se repita"),
+                 qPrintable(sentences[1]));
+        QCOMPARE(peer.seen().size(), 1);
+        QCOMPARE(peer.seen()[0].tpAmb, QString("2"));
+        QCOMPARE(peer.seen()[0].cUF, QString("35"));
+        QCOMPARE(peer.seen()[0].clientCommonName, QString("LOJA TESTE LTDA:12345678000195"));
+        QVERIFY(form.isVisible());
+        QCOMPARE(shop.path(), pathBefore); // nothing stored
+        click(form, "btvolta");
+    }
+
+    // A shop whose record has no state chooses one in the test's window;
+    // without a choice nothing is sent.
+    void sefazTestAsksForTheState()
+    {
+        SefazStandIn standIn;
+        const QString problem = standIn.make();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        Shop shop(Engine::Sqlite);
+        Tdmacbr dmacbr(shop.terminal.workingFolder());
+        dmacbr.tblconf_nf().record().setValue("NFCE_NFE_TLS_Protocolo", 5); // LT_TLSv1_2
+        standIn.pointAt(shop, "RJ");
+        Tfrmconfnf form;
+        form.show();
+        child<QRadioButton>(form, "rbarquivo")->setChecked(true);
+        child<QLineEdit>(form, "edtcertificado_arquivo")->setText(standIn.issuers.path("emissor.pfx"));
+        child<QLineEdit>(form, "edtsenha")->setText("s3nha");
+        child<QComboBox>(form, "cbambiente")->setCurrentIndex(1); // Produção
+
+        QStringList sentences;
+        shop.ui.modalHandlers << [&](QDialog& test) {
+            auto* uf = child<QComboBox>(test, "cbuf");
+            QVERIFY(uf->isEnabled());
+            QCOMPARE(uf->currentText(), QString());
+            for (const QString& choice : {QString(), QString("RJ")}) {
+                uf->setCurrentText(choice);
+                click(test, "bttestar");
+                QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(test, "bttestar")->isEnabled(), 20000);
+                sentences << child<QLabel>(test, "lbresultado")->text();
+            }
+            click(test, "btfechar");
+        };
+        click(form, "bttestasefaz");
+        QCOMPARE(sentences, QStringList({"Escolha a UF da loja.",
+                                         "Comunicação com a SEFAZ (SVRS) funcionando: serviço em operação."}));
+        QCOMPARE(standIn.peer->seen().size(), 1);
+        QCOMPARE(standIn.peer->seen()[0].cUF, QString("33"));
+        QCOMPARE(standIn.peer->seen()[0].tpAmb, QString("1"));
         click(form, "btvolta");
     }
 
