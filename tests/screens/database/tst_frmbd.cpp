@@ -171,6 +171,11 @@ private slots:
         ScriptedUi ui;
         Opened o;
         QVERIFY(o.active);
+        // A server where nothing answers: the save asks, and is told to save anyway.
+        cblocal(*o.form)->setChecked(false);
+        edit(*o.form, "edtipserver")->setText(QStringLiteral("127.0.0.1"));
+        edit(*o.form, "edtportaserver")->setText(QString::number(closedPort()));
+        ui.alertAnswers.enqueue(true);
         auto* pw = edit(*o.form, "edtpwserver");
         pw->setFocus();
         pw->clear();
