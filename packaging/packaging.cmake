@@ -59,9 +59,11 @@ set(CPACK_PACKAGE_NAME configsistema)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "configsistema")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configuração do sistema de vendas e retaguarda")
-set(CPACK_PACKAGE_DESCRIPTION "Define onde fica o banco de dados do sistema, como o terminal vende, \
-os documentos fiscais (NF-e, NFC-e), o PIX, a balança, as etiquetas, as compras e as impressoras. \
-Traz também o comando configsistema-admin, que cria o banco de dados de uma loja nova e o seu primeiro operador.")
+# Lines of the long description kept under 80 columns, as Debian asks.
+set(CPACK_PACKAGE_DESCRIPTION "Define onde fica o banco de dados do sistema, como o terminal vende,
+os documentos fiscais (NF-e, NFC-e), o PIX, a balança, as etiquetas, as
+compras e as impressoras. Traz também o comando configsistema-admin, que cria
+o banco de dados de uma loja nova e o seu primeiro operador.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZOP_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
