@@ -8,15 +8,32 @@ install(TARGETS configsistema configsistema-admin RUNTIME DESTINATION ${CMAKE_IN
 install(FILES ${pkg}/configsistema.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${pkg}/configsistema.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-# The manual page, compressed as Debian keeps them (-n: no name or time
-# inside, so the package is the same on every build).
-add_custom_command(OUTPUT ${icon_build}/configsistema-admin.1.gz
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_build}
-  COMMAND gzip -9n -c ${pkg}/configsistema-admin.1 > ${icon_build}/configsistema-admin.1.gz
-  DEPENDS ${pkg}/configsistema-admin.1
-  VERBATIM)
-set(packaging_outputs ${icon_build}/configsistema-admin.1.gz)
-install(FILES ${icon_build}/configsistema-admin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(ZOP_PACKAGE_MAINTAINER "Desenvolvedores do configsistema <configsistema@example.invalid>"
+  CACHE STRING "Maintainer field of the Debian package")
+
+# The manual pages and the changelog, compressed as Debian keeps them (-n:
+# no name or time inside, so the package is the same on every build).
+function(zop_gzip source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_build}
+    COMMAND gzip -9n -c ${source} > ${output}
+    DEPENDS ${source}
+    VERBATIM)
+endfunction()
+set(packaging_outputs)
+foreach(page configsistema configsistema-admin)
+  zop_gzip(${pkg}/${page}.1 ${icon_build}/${page}.1.gz)
+  list(APPEND packaging_outputs ${icon_build}/${page}.1.gz)
+  install(FILES ${icon_build}/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+
+# Debian's policy: the copyright file and the changelog in the package's
+# documentation folder.
+set(docdir ${CMAKE_INSTALL_DATADIR}/doc/configsistema)
+configure_file(${pkg}/changelog.in ${icon_build}/changelog @ONLY)
+zop_gzip(${icon_build}/changelog ${icon_build}/changelog.gz)
+list(APPEND packaging_outputs ${icon_build}/changelog.gz)
+install(FILES ${icon_build}/changelog.gz ${pkg}/copyright DESTINATION ${docdir})
 
 # Bitmap icons for menus that do not draw SVG, when rsvg-convert is there
 # (scripts/install-deps.sh installs it).
@@ -42,11 +59,11 @@ set(CPACK_PACKAGE_NAME configsistema)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "configsistema")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configuração do sistema de vendas e retaguarda")
-set(CPACK_PACKAGE_DESCRIPTION "Define onde fica o banco de dados do sistema, como o terminal vende, \
-os documentos fiscais (NF-e, NFC-e), o PIX, a balança, as etiquetas, as compras e as impressoras. \
-Traz também o comando configsistema-admin, que cria o banco de dados de uma loja nova e o seu primeiro operador.")
-set(ZOP_PACKAGE_MAINTAINER "Desenvolvedores do configsistema <configsistema@example.invalid>"
-  CACHE STRING "Maintainer field of the Debian package")
+# Lines of the long description kept under 80 columns, as Debian asks.
+set(CPACK_PACKAGE_DESCRIPTION "Define onde fica o banco de dados do sistema, como o terminal vende,
+os documentos fiscais (NF-e, NFC-e), o PIX, a balança, as etiquetas, as
+compras e as impressoras. Traz também o comando configsistema-admin, que cria
+o banco de dados de uma loja nova e o seu primeiro operador.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZOP_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -17,8 +17,8 @@ packages=(
   libnss3-dev libnss3-tools libssl-dev openssl
   libzint-dev
   # the Debian package: dependencies from the binaries (dpkg-shlibdeps, file),
-  # the menu entry's check, the bitmap icons
-  dpkg-dev file desktop-file-utils librsvg2-bin
+  # the menu entry's check, the bitmap icons, Debian's package checker
+  dpkg-dev file desktop-file-utils librsvg2-bin lintian
 )
 
 missing=()

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Pictures of the main menu and of every screen for the README, taken from
+# Pictures of the main menu and of every screen for docs/gallery.md, taken from
 # the real program on a virtual X display (Xvfb). The program runs in a
 # throwaway folder on a demonstration database that the admin command makes
 # there (no shop's data, no printer of this computer), with a plugin

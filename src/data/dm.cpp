@@ -7,6 +7,7 @@
 #include "connectionproblem.h"
 #include "connectiontest.h"
 #include "displaytexts.h"
+#include "printermodels.h"
 #include "provisioning.h"
 #include "schemaupgrade.h"
 
@@ -280,6 +281,8 @@ void Tdm::createShopDatabase(const QString& folder, const QString& file)
         QFile::remove(file);
         throw;
     }
+    // The terminal that made the shop can pick its printer's model at once.
+    db::addCommonPrinterModels(dbdados);
 }
 
 void Tdm::connectServer()
@@ -360,6 +363,7 @@ void Tdm::createServerShop(const db::ServerLocation& where, const db::Connection
         }
         throw;
     }
+    db::addCommonPrinterModels(dbdados);
 }
 
 } // namespace zop

@@ -13,6 +13,7 @@
 #include "data/connectiontest.h"
 #include "data/database.h"
 #include "data/dm.h"
+#include "data/printermodels.h"
 #include "data/provisioning.h"
 #include "data/schemaupgrade.h"
 #include "testarsefaz.h"
@@ -97,6 +98,24 @@ void pointTerminal(bool local, const QString& folder, const zop::db::ServerLocat
         path.setText(QStringLiteral("banco"), where.database);
     }
     path.post();
+    // The receipt-printer models live in each terminal's own database.
+    zop::db::addCommonPrinterModels(data.dbdados);
+}
+
+// "atualizar" run in a terminal's working folder also gives its empty model
+// table the common models; a table with rows is not touched, and a folder
+// without a terminal database gets none.
+void updatePrinterModels(QTextStream& out)
+{
+    const QString file = QDir::current().filePath(zop::Tdm::localDatabaseFile());
+    if (!QFileInfo::exists(file))
+        return;
+    zop::db::Database local(QStringLiteral("terminal"));
+    local.openSqlite(file);
+    if (!local.hasAnyTable({QStringLiteral("iescpos")}))
+        return;
+    if (const int added = zop::db::addCommonPrinterModels(local))
+        out << "Acrescentados: " << added << " modelos de impressora em " << QDir::toNativeSeparators(file) << Qt::endl;
 }
 
 bool operatorExists(zop::db::Database& system, const QString& code)
@@ -156,7 +175,9 @@ int main(int argc, char** argv)
         "  testar-sefaz       consulta o status do serviço da SEFAZ (testar-sefaz --help)\n"
         "  atualizar [PASTA]  acrescenta as tabelas e colunas que faltam (na pasta, ou no\n"
         "                     servidor das opções --host, --porta, --usuario, --banco);\n"
-        "                     no servidor, com o usuário dono das tabelas\n"
+        "                     no servidor, com o usuário dono das tabelas; na pasta de\n"
+        "                     trabalho de um terminal sem modelos de impressora, acrescenta\n"
+        "                     os modelos mais comuns\n"
         "As senhas são lidas da entrada padrão: para o servidor, primeiro a senha do\n"
         "usuário do servidor, depois a senha do operador."));
     p.addHelpOption();
@@ -212,6 +233,7 @@ int main(int argc, char** argv)
                 out << "Nada a acrescentar: o banco de dados já tem tudo o que esta versão usa." << Qt::endl;
             for (const QString& line : added)
                 out << "Acrescentado: " << line << Qt::endl;
+            updatePrinterModels(out);
             return 0;
         } catch (const std::exception& e) {
             err() << zop::errorText(e) << Qt::endl;

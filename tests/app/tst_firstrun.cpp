@@ -154,6 +154,13 @@ void FirstRunTest::newShopFromTheScreensAlone()
              (QStringList{QStringLiteral("0|DINHEIRO"), QStringLiteral("6|TROCA")}));
     QCOMPARE(rows(systemDb, QStringLiteral("select count(*) from sistema")), QStringList{QStringLiteral("1")});
     QCOMPARE(rows(systemDb, QStringLiteral("select count(*) from confignf")), QStringList{QStringLiteral("1")});
+    // The terminal that made the shop lists the common receipt printers,
+    // each with its cut, drawer and barcode commands.
+    const QStringList models = rows(terminalDb, QStringLiteral("select count(*) from iescpos where descricao <> '' "
+                                                               "and guilhotina <> '' and gaveta <> '' and barras <> ''"));
+    QVERIFY2(models.value(0).toInt() >= 8, qPrintable(models.join(QLatin1Char(','))));
+    QCOMPARE(rows(terminalDb, QStringLiteral("select guilhotina, gaveta from iescpos where descricao = 'EPSON TM-T20'")),
+             QStringList{QStringLiteral("#29#86#66#0|#27#112#0#25#250")});
     // The term texts went to the new documents folder.
     for (const char* name : {"termo.txt", "termo_orcamentos.txt"})
         QVERIFY2(QFileInfo::exists(QDir(data).filePath(QStringLiteral("documentos/") + QLatin1String(name))), name);

@@ -45,6 +45,8 @@ Run run(const QString& program, const QStringList& arguments, int timeoutMs = 60
 }
 
 const QString desktopFile = QStringLiteral("usr/share/applications/configsistema.desktop");
+const QString copyrightFile = QStringLiteral("usr/share/doc/configsistema/copyright");
+const QString changelogFile = QStringLiteral("usr/share/doc/configsistema/changelog.gz");
 
 // The parts loaded at their first use.
 constexpr const char* modules[] = {"certificates", "network", "barcodes", "printing"};
@@ -69,7 +71,11 @@ private slots:
     void programFindsItsModules();
     void hasNoMaintainerScripts();
     void menuEntryIsValid();
+    void manualPageIsCompressed_data();
     void manualPageIsCompressed();
+    void copyrightIsMachineReadable();
+    void changelogNamesThisVersion();
+    void lintianFindsNoError();
     void adminCommandRunsFromTheUnpackedRoot();
     void menuEntryStartsInThePersonalFolder();
 
@@ -119,7 +125,10 @@ void PackageTest::holdsItsFiles_data()
     for (const int size : {16, 32, 48, 256})
         QTest::addRow("%dx%d icon", size, size)
             << QStringLiteral("usr/share/icons/hicolor/%1x%1/apps/configsistema.png").arg(size) << false;
-    QTest::newRow("manual page") << QStringLiteral("usr/share/man/man1/configsistema-admin.1.gz") << false;
+    QTest::newRow("manual page") << QStringLiteral("usr/share/man/man1/configsistema.1.gz") << false;
+    QTest::newRow("admin manual page") << QStringLiteral("usr/share/man/man1/configsistema-admin.1.gz") << false;
+    QTest::newRow("copyright") << copyrightFile << false;
+    QTest::newRow("changelog") << changelogFile << false;
     for (const char* module : modules)
         QTest::addRow("%s module", module) << modulePath(module) << false;
 }
@@ -259,12 +268,70 @@ void PackageTest::menuEntryIsValid()
     QVERIFY(QFileInfo::exists(inRoot(QStringLiteral("usr/share/icons/hicolor/scalable/apps/%1.svg").arg(icon))));
 }
 
+void PackageTest::manualPageIsCompressed_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QStringList>("tells");
+    QTest::newRow("program") << QStringLiteral("configsistema") << QStringLiteral(".TH CONFIGSISTEMA 1 ")
+                             << QStringList{QStringLiteral("\\-\\-pasta\\-pessoal"), QStringLiteral(".SH ARQUIVOS"),
+                                            QStringLiteral(".SH AMBIENTE"), QStringLiteral("terminal.db"),
+                                            QStringLiteral("sistema.db"), QStringLiteral("configsistema.ini"),
+                                            QStringLiteral("confnf.xml"), QStringLiteral("HOME")};
+    QTest::newRow("admin command") << QStringLiteral("configsistema-admin") << QStringLiteral(".TH CONFIGSISTEMA-ADMIN 1 ")
+                                   << QStringList{QStringLiteral("\\-\\-terminal")};
+}
+
 void PackageTest::manualPageIsCompressed()
 {
-    const Run page = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), inRoot(QStringLiteral("usr/share/man/man1/configsistema-admin.1.gz"))});
-    QVERIFY2(page.exitCode == 0, qPrintable(page.err));
-    QVERIFY(page.out.startsWith(QLatin1String(".TH CONFIGSISTEMA-ADMIN 1 ")));
-    QVERIFY(page.out.contains(QLatin1String("\\-\\-terminal")));
+    QFETCH(QString, page);
+    QFETCH(QString, heading);
+    QFETCH(QStringList, tells);
+    const Run text = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), inRoot(QStringLiteral("usr/share/man/man1/%1.1.gz").arg(page))});
+    QVERIFY2(text.exitCode == 0, qPrintable(text.err));
+    QVERIFY(text.out.startsWith(heading));
+    for (const QString& what : tells)
+        QVERIFY2(text.out.contains(what), qPrintable(what));
+}
+
+// Debian's machine-readable format: the format line first, then a Files
+// paragraph with its copyright and license.
+void PackageTest::copyrightIsMachineReadable()
+{
+    QFile file(inRoot(copyrightFile));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(text.startsWith(QLatin1String("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")),
+             qPrintable(text));
+    for (const char* field : {"Upstream-Name: configsistema", "Files: *", "Copyright: ", "License: "})
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(QLatin1String(field)),
+                                                  QRegularExpression::MultilineOption)),
+                 field);
+}
+
+void PackageTest::changelogNamesThisVersion()
+{
+    const Run text = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), inRoot(changelogFile)});
+    QVERIFY2(text.exitCode == 0, qPrintable(text.err));
+    QVERIFY2(text.out.startsWith(QStringLiteral("configsistema (%1) ").arg(QLatin1String(zop::version::text))), qPrintable(text.out));
+    // dpkg reads it back: the trailer line with maintainer and date is right.
+    const QString plain = work_.filePath(QStringLiteral("changelog"));
+    QFile out(plain);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(text.out.toUtf8());
+    out.close();
+    const Run parsed = run(QStringLiteral("dpkg-parsechangelog"), {QStringLiteral("-l"), plain, QStringLiteral("-S"), QStringLiteral("Version")});
+    QVERIFY2(parsed.exitCode == 0, qPrintable(parsed.err));
+    QCOMPARE(parsed.out.trimmed(), QLatin1String(zop::version::text));
+}
+
+// Debian's own checker finds no error in the package.
+void PackageTest::lintianFindsNoError()
+{
+    const Run lintian = run(QStringLiteral("lintian"), {QStringLiteral("--fail-on"), QStringLiteral("error"), deb_}, 240000);
+    QVERIFY2(lintian.exitCode == 0, qPrintable(lintian.out + lintian.err));
+    QVERIFY2(!lintian.out.contains(QRegularExpression(QStringLiteral("^E: "), QRegularExpression::MultilineOption)),
+             qPrintable(lintian.out));
 }
 
 void PackageTest::adminCommandRunsFromTheUnpackedRoot()

@@ -1,5 +1,6 @@
 // The admin command that prepares a new shop: system tables and first operator.
 #include "data/connectiontest.h"
+#include "data/printermodels.h"
 #include "data/provisioning.h"
 #include "../common/certificatefactory.h"
 #include "data/transmissionsettings.h"
@@ -8,6 +9,7 @@
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
@@ -46,6 +48,33 @@ int loginMatches(db::Database& d, const QString& code, const QString& password)
     while (q.next())
         ++n;
     return n;
+}
+
+// The terminal's printer models, one "descricao|guilhotina|gaveta|barras" each.
+QStringList modelRows(db::Database& local)
+{
+    QSqlQuery q = local.run(QStringLiteral("select descricao, guilhotina, gaveta, barras from iescpos order by codigo"));
+    QStringList rows;
+    while (q.next())
+        rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}
+                    .join(QLatin1Char('|'));
+    return rows;
+}
+
+QStringList commonModelRows()
+{
+    QStringList rows;
+    for (const db::PrinterModel& m : db::commonPrinterModels())
+        rows << QStringList{QLatin1String(m.descricao), QLatin1String(m.guilhotina), QLatin1String(m.gaveta),
+                            QLatin1String(m.barras)}
+                    .join(QLatin1Char('|'));
+    return rows;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -99,6 +128,61 @@ private slots:
         QCOMPARE(again.exitCode, 1);
         QVERIFY2(again.output.contains(QLatin1String("ADM")), qPrintable(again.output));
         QCOMPARE(loginMatches(t.dm().dbdadosbd, QStringLiteral("ADM"), QStringLiteral("S3NHA")), 1);
+    }
+
+    // The terminal the command points at a new shop can pick its receipt
+    // printer's model at once: the common ones, each with cut, drawer and
+    // barcode commands.
+    void newShopTerminalListsTheCommonModels()
+    {
+        ScriptedUi ui;
+        TestTerminal t;
+        const QString folder = QDir(t.dataFolder()).filePath(QStringLiteral("dados"));
+        const Run r = admin(t.workingFolder(),
+                            {QStringLiteral("pasta"), folder, QStringLiteral("--codigo"), QStringLiteral("ADM"),
+                             QStringLiteral("--terminal")},
+                            "S3NHA\n");
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        const QStringList rows = modelRows(t.dm().dbdados);
+        QVERIFY2(rows.size() >= 8, qPrintable(rows.join(QLatin1Char('\n'))));
+        QCOMPARE(rows, commonModelRows());
+        for (const QString& row : rows)
+            QVERIFY2(!row.contains(QLatin1String("||")) && !row.endsWith(QLatin1Char('|')), qPrintable(row));
+    }
+
+    // "atualizar" in a terminal's folder fills an empty model table, and
+    // leaves a table with rows byte for byte as it was.
+    void updateFillsOnlyAnEmptyModelTable_data()
+    {
+        QTest::addColumn<bool>("hasRows");
+        QTest::newRow("empty table") << false;
+        QTest::newRow("table with a model") << true;
+    }
+    void updateFillsOnlyAnEmptyModelTable()
+    {
+        QFETCH(bool, hasRows);
+        ScriptedUi ui;
+        TestTerminal t;
+        t.connectFresh(Engine::Sqlite);
+        t.dm().dbdadosbd.close();
+        if (hasRows)
+            t.dm().dbdados.run(QStringLiteral("insert into iescpos (descricao, guilhotina) values (?, ?)"),
+                               {QStringLiteral("MINHA IMPRESSORA"), QStringLiteral("#27#105")});
+        const QStringList before = modelRows(t.dm().dbdados);
+        const QString file = QDir(t.workingFolder()).filePath(Tdm::localDatabaseFile());
+        const QByteArray bytes = fileBytes(file);
+        QVERIFY(!bytes.isEmpty());
+
+        const Run r = admin(t.workingFolder(), {QStringLiteral("atualizar"), t.dataFolder()}, "");
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output));
+        if (hasRows) {
+            QCOMPARE(modelRows(t.dm().dbdados), before);
+            QVERIFY2(fileBytes(file) == bytes, "the terminal database was changed");
+            QVERIFY2(!r.output.contains(QLatin1String("modelos de impressora")), qPrintable(r.output));
+        } else {
+            QCOMPARE(modelRows(t.dm().dbdados), commonModelRows());
+            QVERIFY2(r.output.contains(QLatin1String("modelos de impressora")), qPrintable(r.output));
+        }
     }
 
     // "atualizar" adds what a newer release needs and says what it added;
