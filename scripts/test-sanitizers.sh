@@ -27,5 +27,8 @@ cmake --build "$build" -j "${JOBS:-$(nproc)}" "${targets[@]}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0:strict_init_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
+# ASan's dlopen interceptor becomes the caller of dlopen, so the program's
+# run path is no longer searched for its modules: name their folder here.
+export LD_LIBRARY_PATH="$build/lib/configsistema/modules${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 cd "$build"
 ctest --output-on-failure -j "${JOBS:-$(nproc)}" "$@"
