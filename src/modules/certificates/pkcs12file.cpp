@@ -21,11 +21,15 @@ constexpr qint64 maxFileSize = 1 << 20;
 
 // Windows exports protect the certificates with RC2-40 or 3DES, which
 // OpenSSL 3 keeps in its legacy provider; the default one stays available.
+// Held for the whole run: dropping the handle would leave the provider
+// loaded but owned by nobody.
+OSSL_PROVIDER* legacyProvider = nullptr;
+
 void loadLegacyAlgorithmsOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        OSSL_PROVIDER_try_load(nullptr, "legacy", 1);
+        legacyProvider = OSSL_PROVIDER_try_load(nullptr, "legacy", 1);
         ERR_clear_error();
     });
 }
