@@ -36,11 +36,7 @@ int positionOf(QObject* o)
     // A list that takes typed text has chosen nothing while its text is no entry.
     if (auto* c = qobject_cast<QComboBox*>(o))
         return c->isEditable() ? chosenEntry(*c) : c->currentIndex();
-    const auto buttons = radioButtons(o);
-    for (int i = 0; i < buttons.size(); ++i)
-        if (buttons[i]->isChecked())
-            return i;
-    return -1;
+    return checkedPosition(o);
 }
 
 void setPosition(QObject* o, qint64 index)

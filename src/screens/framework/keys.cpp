@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 namespace zop::screens {
 
@@ -151,13 +152,27 @@ private:
         // Ctrl+A, C, X, Z and the like are the box's own shortcuts, not text.
         if (e->modifiers() & Qt::ControlModifier)
             return false;
-        if (rules_.filter == CharFilter::DecimalComma && c == QLatin1Char('.'))
-            return resend(w, e, QStringLiteral(","));
-        if (!passesFilter(c))
+        const std::optional<QChar> kept = admitted(c);
+        if (!kept)
             return true;
-        if (rules_.upperCase && text != text.toUpper())
-            return resend(w, e, text.toUpper());
-        return false;
+        QString shown = text;
+        shown[0] = *kept;
+        if (rules_.upperCase)
+            shown = shown.toUpper();
+        return shown != text && resend(w, e, shown);
+    }
+
+    // A typed or pasted character as it reaches the text (a "." becomes ","
+    // in a decimal-comma box); none when these rules keep it out.
+    std::optional<QChar> admitted(QChar c) const
+    {
+        if (rules_.swallow.contains(c))
+            return std::nullopt;
+        if (rules_.filter == CharFilter::DecimalComma && c == QLatin1Char('.'))
+            c = QLatin1Char(',');
+        if (!passesFilter(c))
+            return std::nullopt;
+        return c;
     }
 
     bool passesFilter(QChar c) const
@@ -183,14 +198,10 @@ private:
     QString filtered(const QString& text) const
     {
         QString kept;
-        for (QChar c : text) {
-            if (c.unicode() < 0x20 || rules_.swallow.contains(c))
-                continue;
-            if (rules_.filter == CharFilter::DecimalComma && c == QLatin1Char('.'))
-                c = QLatin1Char(',');
-            if (passesFilter(c))
-                kept += c;
-        }
+        for (QChar c : text)
+            if (c.unicode() >= 0x20)
+                if (const std::optional<QChar> k = admitted(c))
+                    kept += *k;
         return rules_.upperCase ? kept.toUpper() : kept;
     }
 

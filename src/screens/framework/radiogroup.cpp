@@ -15,4 +15,13 @@ QList<QAbstractButton*> radioButtons(QObject* o)
     return list;
 }
 
+int checkedPosition(QObject* group)
+{
+    const auto buttons = radioButtons(group);
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->isChecked())
+            return i;
+    return -1;
+}
+
 } // namespace zop::screens

@@ -11,6 +11,7 @@
 #include "labelcodes.h"
 #include "labelfeed.h"
 #include "labelsize.h"
+#include "common/labelpreview/labelmodel.h"
 #include "screens/framework/grid.h"
 #include "screens/framework/keys.h"
 #include "screens/framework/radiogroup.h"
@@ -127,18 +128,13 @@ void Tfrmconfetq::watchLabelSize()
     QLabel* hint = ui_->lbavisoetq_tamanho;
     // Two lines kept for the hint, so that nothing below moves when it shows.
     hint->setMinimumHeight(2 * hint->fontMetrics().lineSpacing());
-    auto position = [](QWidget* group) {
-        const QList<QAbstractButton*> buttons = radioButtons(group);
-        for (int i = 0; i < buttons.size(); ++i)
-            if (buttons[i]->isChecked())
-                return i;
-        return -1;
-    };
-    auto update = [this, hint, position] {
-        const QString problem = labels::labelSizeProblem(
-            ui_->edtetq_largura->text().toLongLong(), ui_->edtetq_altura->text().toLongLong(),
-            position(ui_->rgetq_unidade), position(ui_->rgetq_resolucao));
-        hint->setText(problem);
+    auto update = [this, hint] {
+        labelpreview::LabelLayout units;
+        units.ETQ_Unidade = checkedPosition(ui_->rgetq_unidade);
+        units.ETQ_DPI = checkedPosition(ui_->rgetq_resolucao);
+        hint->setText(labels::labelSizeProblem(ui_->edtetq_largura->text().toLongLong(),
+                                               ui_->edtetq_altura->text().toLongLong(),
+                                               labelpreview::millimetresPerUnit(units)));
     };
     for (QLineEdit* box : {ui_->edtetq_largura, ui_->edtetq_altura})
         connect(box, &QLineEdit::textChanged, this, update);

@@ -30,15 +30,6 @@ QString catalogueLine(const QString& codigo, const QString& descricao)
     return zerosesquerda(code, std::max(3, int(digits.size()))) + QLatin1Char(' ') + descricao;
 }
 
-int checkedPosition(QObject* group)
-{
-    const auto buttons = radioButtons(group);
-    for (int i = 0; i < buttons.size(); ++i)
-        if (buttons[i]->isChecked())
-            return i;
-    return -1;
-}
-
 // Runs an action whenever the operator changes a control of the tables.
 void onEveryChange(QWidget& form, const std::vector<const Binder*>& binders, const std::function<void()>& action)
 {

@@ -5,8 +5,8 @@
 namespace zop::screens::labels {
 
 // "" for a size that label printers print; otherwise the hint that says
-// the width or height is beyond them. `unit` and `dpi` are the positions of
-// the layout's "Unidade" and "Resolução" groups.
-QString labelSizeProblem(qint64 width, qint64 height, int unit, int dpi);
+// the width or height is beyond them. Sizes are in the layout's unit, of
+// `millimetresPerUnit` millimetres each.
+QString labelSizeProblem(qint64 width, qint64 height, double millimetresPerUnit);
 
 } // namespace zop::screens::labels

@@ -60,6 +60,16 @@ struct Form {
     }
 };
 
+// The typing rules of a row of the typed-character tables.
+KeyRules typingRules(const QString& swallow, int filter, bool upper)
+{
+    KeyRules rules;
+    rules.swallow = swallow;
+    rules.filter = CharFilter(filter);
+    rules.upperCase = upper;
+    return rules;
+}
+
 QColor base(const QWidget* w)
 {
     return w->palette().color(QPalette::Base);
@@ -170,11 +180,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         Form f;
-        KeyRules rules;
-        rules.swallow = swallow;
-        rules.filter = CharFilter(filter);
-        rules.upperCase = upper;
-        attachKeys(f.widget, {"a"}, rules);
+        attachKeys(f.widget, {"a"}, typingRules(swallow, filter, upper));
         QVERIFY(f.show());
         f.a->setFocus();
         QTest::keyClicks(f.a, typed);
@@ -204,11 +210,7 @@ private slots:
         QFETCH(QString, clipboard);
         QFETCH(QString, pasted);
         Form f;
-        KeyRules rules;
-        rules.swallow = swallow;
-        rules.filter = CharFilter(filter);
-        rules.upperCase = upper;
-        attachKeys(f.widget, {"a"}, rules);
+        attachKeys(f.widget, {"a"}, typingRules(swallow, filter, upper));
         QVERIFY(f.show());
         f.a->setFocus();
         QTRY_VERIFY(f.a->hasFocus());

@@ -155,7 +155,7 @@ private slots:
             {"Alterar_qtde_produto", "True"}, {"preview", "False"},
             {"REZA_Integrar", "False"}, {"DFE_Integrar", "True"}, {"REZA_DFE_Intervalo", "15"},
             {"REZA_FTP_Host", "ftp.reza.com.br"}, {"REZA_FTP_Porta", "21"}, {"REZA_FTP_User", "loja7"},
-            {"REZA_FTP_senha", "s3gr3d0"}, {"MGM_Host", "192.168.0.9"}, {"MGM_Porta", "8080"},
+            {"REZA_FTP_senha", "s3gr3d0"}, {"MGM_Host", "127.0.0.9"}, {"MGM_Porta", "8080"},
             {"CA_infos_prod", "True"}, {"Financeiro_obs_busca", "False"}, {"alerta_aniver", "4"},
         });
 
@@ -166,7 +166,7 @@ private slots:
             {"edtendereco_camera", "http://127.0.0.1/snap.jpg"}, {"edtqualidade", "75"},
             {"edtmascara", "2CCCCCPPPPPPDV"}, {"edtporta_balanca", "COM3"}, {"edtintervalo", "250"},
             {"edtvarreduradfe", "15"}, {"edthostftp", "ftp.reza.com.br"}, {"edtportaftp", "21"},
-            {"edtuserftp", "loja7"}, {"edtsenhaftp", "s3gr3d0"}, {"edtmgm_host", "192.168.0.9"},
+            {"edtuserftp", "loja7"}, {"edtsenhaftp", "s3gr3d0"}, {"edtmgm_host", "127.0.0.9"},
             {"edtmgm_porta", "8080"}, {"edtglp", "10,5"}, {"edtglgn", "20"},
             {"edtglgi", "69,5"},
         };
@@ -409,7 +409,7 @@ private slots:
             {"Alterar_qtde_produto", "True"}, {"preview", "False"},
             {"REZA_Integrar", "False"}, {"DFE_Integrar", "True"}, {"REZA_DFE_Intervalo", "15"},
             {"REZA_FTP_Host", "ftp.reza.com.br"}, {"REZA_FTP_Porta", "21"}, {"REZA_FTP_User", "loja7"},
-            {"REZA_FTP_senha", "s3gr3d0"}, {"MGM_Host", "192.168.0.9"}, {"MGM_Porta", "8080"},
+            {"REZA_FTP_senha", "s3gr3d0"}, {"MGM_Host", "127.0.0.9"}, {"MGM_Porta", "8080"},
             {"CA_infos_prod", "True"}, {"Financeiro_obs_busca", "False"}, {"alerta_aniver", "4"},
         });
         if (table == "path")
