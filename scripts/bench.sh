@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" --target all benchmarks
 build=${BUILD_DIR:-$root/build}
 pgdir="$build/pgbench"
 "$root/scripts/pg-test-server.sh" start "$pgdir" 54339 >/dev/null

@@ -21,7 +21,7 @@ namespace zop {
 
 namespace {
 
-Tdm* instance = nullptr;
+Tdm* theDm = nullptr;
 
 const QString connectionAlert = QStringLiteral("Não é possível conectar o BD !!");
 
@@ -29,9 +29,9 @@ const QString connectionAlert = QStringLiteral("Não é possível conectar o BD 
 
 Tdm& dm()
 {
-    if (!instance)
+    if (!theDm)
         throw Error(QStringLiteral("O módulo de dados não foi criado."));
-    return *instance;
+    return *theDm;
 }
 
 Tdm::Tdm(const QString& workingFolder, QObject* parent)
@@ -52,7 +52,7 @@ Tdm::Tdm(const QString& workingFolder, QObject* parent)
       workingFolder_(workingFolder),
       settings_(workingFolder)
 {
-    instance = this;
+    theDm = this;
     qrformas.setSql(QStringLiteral("select * from formas"));
     addDerivedFields();
 
@@ -138,8 +138,8 @@ Tdm::~Tdm()
 {
     dbdadosbd.close();
     dbdados.close();
-    if (instance == this)
-        instance = nullptr;
+    if (theDm == this)
+        theDm = nullptr;
 }
 
 void Tdm::addDerivedFields()

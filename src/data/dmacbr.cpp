@@ -7,19 +7,19 @@
 namespace zop {
 
 namespace {
-Tdmacbr* instance = nullptr;
+Tdmacbr* theDmacbr = nullptr;
 }
 
 Tdmacbr& dmacbr()
 {
-    if (!instance)
+    if (!theDmacbr)
         throw Error(QStringLiteral("O módulo dmacbr não foi criado."));
-    return *instance;
+    return *theDmacbr;
 }
 
 Tdmacbr::Tdmacbr(const QString& workingFolder, QObject* parent) : QObject(parent), tblconf_nf_(workingFolder)
 {
-    instance = this;
+    theDmacbr = this;
 }
 
 QFileDialog& Tdmacbr::Selecionar_arquivo_abrir()
@@ -36,8 +36,8 @@ QFileDialog& Tdmacbr::Selecionar_arquivo_abrir()
 
 Tdmacbr::~Tdmacbr()
 {
-    if (instance == this)
-        instance = nullptr;
+    if (theDmacbr == this)
+        theDmacbr = nullptr;
 }
 
 } // namespace zop

@@ -54,13 +54,6 @@ dp::Packet transmission(const QVariantList& values)
     return {transmissionFields(), {values}, dp::Form::Xml};
 }
 
-void put(const QString& fileName, const QByteArray& bytes)
-{
-    QFile f(fileName);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
 // The text of the zop::Error that the call throws; a null string when it throws none.
 template <typename Call>
 QString errorOf(Call call)
@@ -290,7 +283,7 @@ void TestDataPacket::writerRefusesWhatTheFormCannotHold()
     QFETCH(dp::Packet, packet);
     QFETCH(QString, reason);
     const QString file = path("confnf.xml");
-    put(file, "antigo");
+    zop::test::put(file, "antigo");
     const QString message = errorOf([&] { dp::save(file, packet); });
     QVERIFY2(message.contains(reason), qPrintable(message));
     QVERIFY2(message.contains(QDir::toNativeSeparators(file)), qPrintable(message));
@@ -300,7 +293,7 @@ void TestDataPacket::writerRefusesWhatTheFormCannotHold()
 void TestDataPacket::saveReplacesTheFileAndKeepsItsPermissions()
 {
     const QString file = path("confnf.xml");
-    put(file, bytesOf(zop::test::datapacketFixture("binary-two-records.dat")) + QByteArray(4000, 'z'));
+    zop::test::put(file, bytesOf(zop::test::datapacketFixture("binary-two-records.dat")) + QByteArray(4000, 'z'));
     const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     QVERIFY(QFile::setPermissions(file, permissions));
     dp::save(file, transmission(with(defaults(), tls, 7)));
@@ -334,7 +327,7 @@ void TestDataPacket::failedWriteKeepsTheOldFileWhole()
     QFETCH(QByteArray, bytes);
     QFETCH(int, sizeLimit);
     const QString file = path("confnf.xml");
-    put(file, "conteúdo antigo");
+    zop::test::put(file, "conteúdo antigo");
 
     rlimit old {};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);

@@ -1,4 +1,5 @@
 #include "common/network/http.h"
+#include "support/closedport.h"
 #include "support/http/httptestserver.h"
 
 #include <QTcpServer>
@@ -14,13 +15,6 @@ QList<QByteArray> headerNames(const QByteArray& raw)
     for (const QByteArray& line : HttpTestServer::headerLines(raw))
         names << line.left(line.indexOf(':'));
     return names;
-}
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
-    return probe.serverPort(); // nothing listens there once probe is gone
 }
 
 } // namespace
@@ -138,7 +132,7 @@ void TestHttp::failures()
 void TestHttp::nothingListeningIsToldInPortuguese()
 {
     zop::HttpRequest r;
-    r.url = QStringLiteral("http://127.0.0.1:%1/").arg(closedPort());
+    r.url = QStringLiteral("http://127.0.0.1:%1/").arg(zop::test::closedPort());
     const zop::HttpResponse response = zop::httpExchange(r);
     QVERIFY(!response.ok);
     const QStringList lines = response.error.split(QLatin1Char('\n'));
@@ -211,7 +205,7 @@ void TestHttp::proxyFromEnvironmentIsIgnored()
 {
     HttpTestServer server;
     server.enqueue(HttpTestServer::ok("direto"));
-    const QString unused = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
+    const QString unused = QStringLiteral("http://127.0.0.1:%1").arg(zop::test::closedPort());
     qputenv("http_proxy", unused.toUtf8());
     qputenv("HTTP_PROXY", unused.toUtf8());
     zop::HttpRequest r;

@@ -1,6 +1,7 @@
 #include "common/network.h"
 #include "common/textfiles.h"
 #include "common/workingfolder.h"
+#include "support/closedport.h"
 #include "support/files.h"
 #include "support/http/httptestserver.h"
 
@@ -22,13 +23,6 @@ using zop::test::bytesOf;
 using zop::test::HttpTestServer;
 
 namespace {
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
-    return probe.serverPort();
-}
 
 QByteArray jpeg()
 {
@@ -183,7 +177,7 @@ void TestNetwork::testaportaListeningAndRefused()
     QVERIFY(server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
     QVERIFY(::testaporta(QStringLiteral("127.0.0.1"), server.serverPort(), 1000));
     QVERIFY(::testaporta(QStringLiteral("localhost"), server.serverPort(), 1000));
-    QVERIFY(!::testaporta(QStringLiteral("127.0.0.1"), closedPort(), 1000));
+    QVERIFY(!::testaporta(QStringLiteral("127.0.0.1"), zop::test::closedPort(), 1000));
 }
 
 void TestNetwork::testaportaSendsNothing()
@@ -207,7 +201,7 @@ void TestNetwork::testaportaFromManyThreadsAtOnce()
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
     const quint16 open = server.serverPort();
-    const quint16 closed = closedPort();
+    const quint16 closed = zop::test::closedPort();
     constexpr int count = 32;
     std::array<bool, count> results {};
     std::vector<std::thread> threads;
@@ -286,7 +280,7 @@ void TestNetwork::baixaarquivoRefusesOtherSchemesAndUnwritableFiles()
         QVERIFY(!::baixaarquivo(url, old.fileName()));
         QVERIFY2(!QFile::exists(old.fileName()), qPrintable(url));
     }
-    QVERIFY(!::baixaarquivo(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()), dir_.filePath("y.tmp")));
+    QVERIFY(!::baixaarquivo(QStringLiteral("http://127.0.0.1:%1/").arg(zop::test::closedPort()), dir_.filePath("y.tmp")));
     QVERIFY(!QFile::exists(dir_.filePath("y.tmp")));
 
     HttpTestServer server;

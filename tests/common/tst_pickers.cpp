@@ -48,11 +48,11 @@ public:
     }
 };
 
-const QStringList printers = {"PDF", "LPT1:", "Laser Balcão", "Dupla::"};
+const QStringList namesToPick = {"PDF", "LPT1:", "Laser Balcão", "Dupla::"};
 
 void installPrinters(const QString& defaultName = QStringLiteral("PDF"))
 {
-    zop::setPrinterSource({[] { return printers; }, [defaultName] { return defaultName; }});
+    zop::setPrinterSource({[] { return namesToPick; }, [defaultName] { return defaultName; }});
 }
 
 template <class Form>
@@ -375,7 +375,7 @@ void TestPickers::printerFormListsAndSelectsTheCurrentPrinter()
         names << Tfrmbuscaimpressoras::printerName(row, *form.portas());
         lines << form.portas()->item(row)->text();
     }
-    QCOMPARE(names, printers);
+    QCOMPARE(names, namesToPick);
     // The default printer is marked on its line; the mark is no part of its name.
     QCOMPARE(lines, (QStringList{"PDF" + defaultPrinterMark(), "LPT1:", "Laser Balcão", "Dupla::"}));
     QVERIFY(form.portas()->item(0)->font().bold());
@@ -387,7 +387,7 @@ void TestPickers::printerFormListsAndSelectsTheCurrentPrinter()
 void TestPickers::printerFormWhenThePrintingSystemDoesNotAnswer()
 {
     const QString down = QStringLiteral("O serviço de impressão não responde !!");
-    zop::setPrinterSource({[] { return printers; }, [] { return QStringLiteral("PDF"); }, [down] { return down; }});
+    zop::setPrinterSource({[] { return namesToPick; }, [] { return QStringLiteral("PDF"); }, [down] { return down; }});
     ScriptedUi ui;
     ui.modalHandlers << [&](QDialog& dialog) {
         auto& form = as<Tfrmbuscaimpressoras>(dialog);

@@ -14,12 +14,12 @@ using zop::ReceiptModel;
 
 namespace {
 
-const QStringList printers = {"PDF", "Térmica Balcão", "Laser"};
+const QStringList namesFromTheSource = {"PDF", "Térmica Balcão", "Laser"};
 
 // As CUPS does: no names while it is not answering.
 void installPrinters(const QString& defaultName, const QString& unavailable = {})
 {
-    zop::setPrinterSource({[unavailable] { return unavailable.isEmpty() ? printers : QStringList(); },
+    zop::setPrinterSource({[unavailable] { return unavailable.isEmpty() ? namesFromTheSource : QStringList(); },
                            [defaultName] { return defaultName; }, [unavailable] { return unavailable; }});
 }
 
@@ -104,7 +104,7 @@ void TestPrinters::listIsEmptyWhenPrintingIsUnavailable()
 {
     // Even a source that still names printers lists none then.
     const QString why = zop::cupsUnreachableText("127.0.0.1:9");
-    zop::setPrinterSource({[] { return printers; }, [] { return QStringLiteral("PDF"); }, [why] { return why; }});
+    zop::setPrinterSource({[] { return namesFromTheSource; }, [] { return QStringLiteral("PDF"); }, [why] { return why; }});
     const zop::PrinterList list = zop::listPrinters();
     QCOMPARE(list.printers.size(), 0);
     QCOMPARE(list.unavailable, why);
@@ -114,9 +114,9 @@ void TestPrinters::listIsEmptyWhenPrintingIsUnavailable()
 // The pickers' tests give names and a default only; they never ask CUPS.
 void TestPrinters::sourceWithItsOwnNamesAnswers()
 {
-    zop::setPrinterSource({[] { return printers; }, [] { return QString(); }, {}});
+    zop::setPrinterSource({[] { return namesFromTheSource; }, [] { return QString(); }, {}});
     QCOMPARE(zop::printingUnavailable(), QString());
-    QCOMPARE(zop::listPrinters().printers.size(), printers.size());
+    QCOMPARE(zop::listPrinters().printers.size(), namesFromTheSource.size());
 }
 
 void TestPrinters::installedAndProblem_data()

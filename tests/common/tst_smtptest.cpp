@@ -1,5 +1,6 @@
 #include "certificatefactory.h"
 #include "common/network/smtptest.h"
+#include "support/closedport.h"
 #include "support/smtp/smtppeer.h"
 
 #include <QElapsedTimer>
@@ -28,13 +29,6 @@ SmtpSettings settingsFor(const SmtpPeer& peer)
     s.password = password;
     s.sender = QStringLiteral("nfe@loja.com.br");
     return s;
-}
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
-    return probe.serverPort(); // nothing listens there once probe is gone
 }
 
 // The body of a message with a base64 body, decoded.
@@ -270,7 +264,7 @@ void TestSmtpTest::waitingKeepsTheEventLoopRunning()
 
     // Nothing listening: refused at once, with the address in the text.
     SmtpSettings nowhere = settingsFor(peer);
-    nowhere.port = QString::number(closedPort());
+    nowhere.port = QString::number(zop::test::closedPort());
     const SmtpTestResult refused = zop::sendTestEmailWaiting(nowhere);
     QVERIFY(!refused.ok);
     QVERIFY2(refused.error.startsWith(

@@ -2,6 +2,7 @@
 #include "common/errors.h"
 #include "data/connectionproblem.h"
 #include "data/schemaupgrade.h"
+#include "support/closedport.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
 
@@ -40,14 +41,6 @@ void verifyOneAlert(const ScriptedUi& ui)
 QString reasonOf(const ScriptedUi& ui)
 {
     return ui.alerts.isEmpty() ? QString() : ui.alerts[0].message.section(QLatin1Char('\n'), 1);
-}
-
-// A loopback port where nothing listens.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
-    return probe.serverPort();
 }
 
 } // namespace

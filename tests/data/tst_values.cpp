@@ -6,6 +6,10 @@
 
 #include <QTest>
 
+// Inside a namespace of its own: the names of the data layer stay out of
+// the other test files compiled in the same unit.
+namespace tst_values {
+
 using namespace zop;
 using namespace zop::db;
 
@@ -113,6 +117,8 @@ private slots:
     }
 };
 
+} // namespace tst_values
+
 #include "support/testmain.h"
-QTEST_GUILESS_MAIN(TestValues)
+QTEST_GUILESS_MAIN(tst_values::TestValues)
 #include "tst_values.moc"

@@ -6,6 +6,7 @@
 
 #include "common/errors.h"
 #include "common/windows1252.h"
+#include "support/controls.h"
 #include "support/fileservice/fileservice.h"
 #include "support/roundtrip.h"
 #include "support/scriptedui.h"
@@ -21,16 +22,6 @@
 #include <memory>
 
 namespace zop::test {
-
-// A control of a form by its documented name; a missing one ends the test.
-template <class T>
-T* child(QWidget& form, const char* name)
-{
-    auto* c = form.findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
 
 class Shop {
 public:

@@ -3,12 +3,40 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstring>
+#include <map>
+#include <string>
 
 namespace zop::test {
 
 namespace {
+
 QString runningTest;
+
+std::map<std::string, TestMain>& registered()
+{
+    static std::map<std::string, TestMain> tests;
+    return tests;
+}
+
+std::string testName(const char* sourceFile)
+{
+    std::string name(sourceFile);
+    if (const auto slash = name.find_last_of("/\\"); slash != std::string::npos)
+        name.erase(0, slash + 1);
+    if (const auto dot = name.rfind('.'); dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+} // namespace
+
+bool add(const char* sourceFile, TestMain main)
+{
+    if (!registered().emplace(testName(sourceFile), main).second) {
+        std::fprintf(stderr, "two test files are named %s\n", testName(sourceFile).c_str());
+        std::abort();
+    }
+    return true;
 }
 
 QStringList thisTestArguments()
@@ -16,23 +44,21 @@ QStringList thisTestArguments()
     return {runningTest};
 }
 
-int run(const Entry* entries, int count, int argc, char** argv)
+int run(int argc, char** argv)
 {
     if (argc >= 2) {
-        for (int i = 0; i < count; ++i) {
-            if (std::strcmp(entries[i].name, argv[1]) != 0)
-                continue;
+        if (const auto found = registered().find(argv[1]); found != registered().end()) {
             // The test sees its own name where a program of its own would
             // have it: tests derive loopback addresses and folders from it.
             runningTest = QString::fromLatin1(argv[1]);
             QCoreApplication::setApplicationName(runningTest);
             argv[1] = argv[0];
-            return entries[i].main(argc - 1, argv + 1);
+            return found->second(argc - 1, argv + 1);
         }
     }
     std::fprintf(stderr, "usage: %s TEST [Qt Test arguments]\ntests:", argc > 0 ? argv[0] : "");
-    for (int i = 0; i < count; ++i)
-        std::fprintf(stderr, " %s", entries[i].name);
+    for (const auto& [name, main] : registered())
+        std::fprintf(stderr, " %s", name.c_str());
     std::fprintf(stderr, "\n");
     return 2;
 }

@@ -2,25 +2,21 @@
 
 #include <QStringList>
 
-// A test program holds the tests of one folder; its first argument names
-// the test to run.
+// The test program holds every test file; its first argument names the
+// test to run.
 namespace zop::test {
 
-struct Entry {
-    const char* name;
-    int (*main)(int, char**);
-};
+using TestMain = int (*)(int, char**);
 
-int run(const Entry* entries, int count, int argc, char** argv);
+// Registers a test file's main() under the file's name without folder and
+// extension; returns true so that it can initialise a static.
+bool add(const char* sourceFile, TestMain main);
+
+// Runs the test that argv[1] names with the rest of the arguments.
+int run(int argc, char** argv);
 
 // What the test program needs in front of Qt Test's arguments to run the
 // test that is running now again (its name).
 QStringList thisTestArguments();
-
-template <int N>
-int run(const Entry (&entries)[N], int argc, char** argv)
-{
-    return run(entries, N, argc, argv);
-}
 
 } // namespace zop::test

@@ -1,4 +1,5 @@
 #include "common/network/networkmodule.h"
+#include "curlhandles.h"
 #include "tlssetup.h"
 
 #include <QElapsedTimer>
@@ -13,12 +14,6 @@
 namespace zop::impl {
 
 namespace {
-
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
     QByteArray body;
@@ -71,20 +66,9 @@ bool hasHeader(const HttpRequest& r, QByteArrayView name)
                        [&](const auto& h) { return h.first.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
-// CURL and CURLM are both void, so each handle kind has its own deleter.
-struct EasyDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct MultiDeleter {
-    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
-};
-struct ListDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-
 // What went wrong, in the operator's words; libcurl's own text follows it
 // on a line of its own.
-QString explanation(CURLcode code)
+QString transferExplanation(CURLcode code)
 {
     static const struct {
         CURLcode code;
@@ -255,7 +239,7 @@ HttpResponse httpExchange(const HttpRequest& request)
             response.missingAuthority = tls.missingAuthority;
         } else {
             response.failure = result == CURLE_OPERATION_TIMEDOUT ? HttpFailure::TimedOut : HttpFailure::Transfer;
-            response.error = explanation(result) + QLatin1Char('\n') + libraryText;
+            response.error = transferExplanation(result) + QLatin1Char('\n') + libraryText;
         }
     } else if (response.status < 200 || response.status > 299) {
         response.failure = HttpFailure::Status;

@@ -1,4 +1,5 @@
 #include "common/network/networkmodule.h"
+#include "curlhandles.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,12 +60,6 @@ size_t onMessageRead(char* buffer, size_t size, size_t count, void* user)
     return size_t(chunk);
 }
 
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // An address that cannot break out of the SMTP command or the header it goes into.
 bool plainAddress(const QString& address)
 {
@@ -113,15 +108,8 @@ QByteArray base64Lines(const QByteArray& data)
     return lines;
 }
 
-struct EasyDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct ListDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-
 // What went wrong, in the operator's words; libcurl's own text follows it.
-QString explanation(CURLcode code)
+QString smtpExplanation(CURLcode code)
 {
     static const struct {
         CURLcode code;
@@ -272,7 +260,7 @@ SmtpTestResult sendTestEmail(const SmtpSettings& settings, const SmtpOptions& op
                           .arg(where)
                           .arg(std::max<qint64>(1, (clock.elapsed() + 500) / 1000)));
     const QString detail = QString::fromUtf8(*errorBuffer ? errorBuffer : curl_easy_strerror(result));
-    return failedWithoutPassword(QStringLiteral("%1: %2").arg(explanation(result).arg(where), detail), settings);
+    return failedWithoutPassword(QStringLiteral("%1: %2").arg(smtpExplanation(result).arg(where), detail), settings);
 }
 
 SmtpTestResult sendTestEmailWaiting(const SmtpSettings& settings, const SmtpOptions& options)

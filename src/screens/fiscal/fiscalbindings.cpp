@@ -16,8 +16,8 @@ constexpr Range wholeBox{0, std::numeric_limits<qint32>::max()};
 // navigate: they keep the idle colour.
 constexpr BoxKeys navigating{.navigate = true};
 constexpr BoxKeys highlighted{.highlight = true, .navigate = true};
-constexpr BoxKeys quotesSwallowed{.highlight = true, .navigate = true, .swallow = enterEscQuote};
-constexpr BoxKeys digitsOnly{.highlight = true, .navigate = true, .filter = CharFilter::Digits};
+constexpr BoxKeys enterOrQuoteSwallowed{.highlight = true, .navigate = true, .swallow = enterEscQuote};
+constexpr BoxKeys issuerDigits{.highlight = true, .navigate = true, .filter = CharFilter::Digits};
 
 std::optional<QString> pickCertificateFile(const QString& current)
 {
@@ -59,19 +59,19 @@ const Bindings certificateAccess{
 
 const Bindings issuerSettings{
     {"edtserie_certificado_nfe", "serie", R::Text, {.keys = navigating}},
-    {"edtemail", "email_nf", R::Text, {.maxLength = 100, .keys = quotesSwallowed}},
-    {"edtSmtpHost", "smtp_host", R::Text, {.keys = quotesSwallowed}},
-    {"edtSmtpPort", "smtp_porta", R::Text, {.keys = digitsOnly}},
-    {"edtSmtpUser", "smtp_user", R::Text, {.keys = quotesSwallowed}},
-    {"edtSmtpPass", "smtp_senha", R::Text, {.secret = true, .keys = quotesSwallowed}},
-    {"edtcc", "smtp_cc", R::Text, {.keys = quotesSwallowed}},
+    {"edtemail", "email_nf", R::Text, {.maxLength = 100, .keys = enterOrQuoteSwallowed}},
+    {"edtSmtpHost", "smtp_host", R::Text, {.keys = enterOrQuoteSwallowed}},
+    {"edtSmtpPort", "smtp_porta", R::Text, {.keys = issuerDigits}},
+    {"edtSmtpUser", "smtp_user", R::Text, {.keys = enterOrQuoteSwallowed}},
+    {"edtSmtpPass", "smtp_senha", R::Text, {.secret = true, .keys = enterOrQuoteSwallowed}},
+    {"edtcc", "smtp_cc", R::Text, {.keys = enterOrQuoteSwallowed}},
     {"cbEmailSSL", "smtp_ssl", R::BoolByText},
     {"cbtls", "smtp_tls", R::BoolByText},
     {"cbenviar", "smtp_enviar", R::BoolByText},
-    {"edthostncm", "IBPT_HOST_Atualizar_NCM", R::Text, {.maxLength = 100, .keys = quotesSwallowed}},
+    {"edthostncm", "IBPT_HOST_Atualizar_NCM", R::Text, {.maxLength = 100, .keys = enterOrQuoteSwallowed}},
     {"cbresp_tecnico", "NFCE_Informar_Responsavel_Tecnico", R::BoolByText},
-    {"edtloginpayer", "PAYER_login", R::Text, {.keys = quotesSwallowed}},
-    {"edtsenhapayer", "PAYER_Senha", R::Text, {.secret = true, .keys = quotesSwallowed}},
+    {"edtloginpayer", "PAYER_login", R::Text, {.keys = enterOrQuoteSwallowed}},
+    {"edtsenhapayer", "PAYER_Senha", R::Text, {.secret = true, .keys = enterOrQuoteSwallowed}},
     {"cbambiente", "operacao", R::Position, {.mustChoose = true}},
     // Its plain text until the box is first left, then money.
     {"edttrib_nacionais", "tributos_nacionais", R::Number, {.maxLength = 8, .keys = highlighted}},

@@ -3,6 +3,8 @@
 #include "discoverypeers.h"
 #include "data/provisioning.h"
 #include "screens/database/frmbd.h"
+#include "support/closedport.h"
+#include "support/controls.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
 
@@ -25,22 +27,9 @@ namespace {
 
 const QString stored = QStringLiteral("select dados, local, ipserver, hostserver, banco, user, pw from path");
 
-QLineEdit* edit(QWidget& form, const char* name)
-{
-    return form.findChild<QLineEdit*>(QLatin1String(name));
-}
-
 QPushButton* button(QWidget& form, const char* name)
 {
     return form.findChild<QPushButton*>(QLatin1String(name));
-}
-
-// A loopback port where nothing listens.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
-    return probe.serverPort();
 }
 
 // Types a server location into the boxes, nothing saved.

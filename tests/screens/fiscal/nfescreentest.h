@@ -46,11 +46,6 @@ struct TestPrinters {
     ~TestPrinters() { setPrinterSource({}); }
 };
 
-inline void click(QWidget& form, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(form, button), Qt::LeftButton);
-}
-
 // Pasted as an operator pastes: through the clipboard, past the key filters.
 inline void paste(QLineEdit* edit, const QString& text)
 {
@@ -253,11 +248,6 @@ inline void compareControls(QWidget& form, const DocumentedControls& d)
     }
     for (const auto& [control, limit] : d.typingLimits)
         QVERIFY2(screens::typingLimit(*child<QLineEdit>(form, control)) == limit, control);
-}
-
-inline QLineEdit* edit(QWidget& form, const char* name)
-{
-    return child<QLineEdit>(form, name);
 }
 
 // A change an operator makes, and where a save puts it.

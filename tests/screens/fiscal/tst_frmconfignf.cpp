@@ -61,19 +61,6 @@ QVariantList valuesOf(const db::MemoryRecord& record)
     return values;
 }
 
-QStringList items(QComboBox* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->itemText(i);
-    return out;
-}
-
-void click(QWidget& form, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(form, button), Qt::LeftButton);
-}
-
 } // namespace
 
 class TstFrmconfignf : public QObject {

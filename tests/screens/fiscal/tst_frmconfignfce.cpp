@@ -12,6 +12,9 @@ using namespace zop::test;
 using namespace zop::test::nfe;
 using zop::screens::Tfrmconfignfce;
 
+// A namespace of its own: the NF-e and NFC-e tests name their facts alike.
+namespace tst_frmconfignfce {
+
 namespace {
 
 // The statement's columns, in the documented order.
@@ -576,6 +579,8 @@ private slots:
     }
 };
 
+} // namespace tst_frmconfignfce
+
 #include "support/testmain.h"
-QTEST_MAIN(TstFrmconfignfce)
+QTEST_MAIN(tst_frmconfignfce::TstFrmconfignfce)
 #include "tst_frmconfignfce.moc"

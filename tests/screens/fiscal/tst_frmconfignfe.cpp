@@ -13,6 +13,9 @@ using namespace zop::test;
 using namespace zop::test::nfe;
 using zop::screens::Tfrmconfignfe;
 
+// A namespace of its own: the NF-e and NFC-e tests name their facts alike.
+namespace tst_frmconfignfe {
+
 namespace {
 
 // The statement's columns, in the documented order.
@@ -615,6 +618,8 @@ private slots:
     }
 };
 
+} // namespace tst_frmconfignfe
+
 #include "support/testmain.h"
-QTEST_MAIN(TstFrmconfignfe)
+QTEST_MAIN(tst_frmconfignfe::TstFrmconfignfe)
 #include "tst_frmconfignfe.moc"

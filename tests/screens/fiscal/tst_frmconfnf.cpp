@@ -43,19 +43,6 @@ namespace {
 // Windows' clInactiveBorder, the idle colour of the edit boxes.
 const QColor idle(0xF4, 0xF7, 0xFC);
 
-void click(QWidget& form, const char* button)
-{
-    QTest::mouseClick(form.findChild<QAbstractButton*>(button), Qt::LeftButton);
-}
-
-QStringList items(QComboBox* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->itemText(i);
-    return out;
-}
-
 // One confignf record holding the given fields.
 void addConfignf(Shop& shop, const QVariantMap& fields)
 {

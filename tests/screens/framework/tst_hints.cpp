@@ -14,7 +14,7 @@ using namespace zop::screens;
 
 namespace {
 
-struct Form {
+struct HintsForm {
     QWidget widget;
     QLineEdit* code = new QLineEdit(&widget);
     QLineEdit* id = new QLineEdit(&widget);
@@ -23,7 +23,7 @@ struct Form {
     QLabel* codeHint = new QLabel(&widget);
     QLabel* printerHint = new QLabel(&widget);
 
-    Form()
+    HintsForm()
     {
         auto* layout = new QVBoxLayout(&widget);
         for (auto [w, name] : {std::pair<QWidget*, const char*>{code, "code"}, {id, "id"}, {printer, "printer"},
@@ -52,7 +52,7 @@ class TstHints : public QObject {
 private slots:
     void followsTheBoxesWhileTyping()
     {
-        Form form;
+        HintsForm form;
         form.code->setText("ABCD");
         attachHints(form.widget, {{{"code", "id"}, "codehint", codeProblem}});
         QCOMPARE(form.codeHint->text(), QString("código longo"));
@@ -75,7 +75,7 @@ private slots:
     // box is left or the program puts a text there.
     void systemCheckWaitsForTheBoxToBeLeft()
     {
-        Form form;
+        HintsForm form;
         QStringList asked;
         auto problem = [&asked](const QStringList& t) {
             asked << t[0];
@@ -102,7 +102,7 @@ private slots:
 
     void missingControlIsNamed()
     {
-        Form form;
+        HintsForm form;
         try {
             attachHints(form.widget, {{{"code", "nada"}, "codehint", codeProblem}});
             QFAIL("a missing box was accepted");

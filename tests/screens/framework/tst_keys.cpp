@@ -27,7 +27,7 @@ namespace {
 const QColor inactiveBorder(0xF4, 0xF7, 0xFC);
 
 // Four edits a..d, a check box and a leave button, shown and active.
-struct Form {
+struct KeysForm {
     QWidget widget;
     QLineEdit* a;
     QLineEdit* b;
@@ -36,7 +36,7 @@ struct Form {
     QCheckBox* check;
     QPushButton* leave;
 
-    Form()
+    KeysForm()
     {
         auto* layout = new QVBoxLayout(&widget);
         for (auto [edit, name] : {std::pair{&a, "a"}, {&b, "b"}, {&c, "c"}, {&d, "d"}}) {
@@ -85,7 +85,7 @@ class TstKeys : public QObject {
 private slots:
     void highlightFollowsTheFocus()
     {
-        Form f;
+        KeysForm f;
         KeyRules rules;
         rules.highlight = true;
         attachKeys(f.widget, {"a", "b"}, rules);
@@ -120,7 +120,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, from);
         QFETCH(QString, to);
-        Form f;
+        KeysForm f;
         KeyRules rules;
         rules.navigate = true;
         rules.swallow = enterEsc;
@@ -139,7 +139,7 @@ private slots:
 
     void escActsAsTheLeaveButton()
     {
-        Form f;
+        KeysForm f;
         KeyRules rules;
         rules.navigate = true;
         attachKeys(f.widget, {"a"}, rules, f.leave);
@@ -179,7 +179,7 @@ private slots:
         QFETCH(bool, upper);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        Form f;
+        KeysForm f;
         attachKeys(f.widget, {"a"}, typingRules(swallow, filter, upper));
         QVERIFY(f.show());
         f.a->setFocus();
@@ -209,7 +209,7 @@ private slots:
         QFETCH(bool, upper);
         QFETCH(QString, clipboard);
         QFETCH(QString, pasted);
-        Form f;
+        KeysForm f;
         attachKeys(f.widget, {"a"}, typingRules(swallow, filter, upper));
         QVERIFY(f.show());
         f.a->setFocus();
@@ -260,7 +260,7 @@ private slots:
     {
         QFETCH(int, filter);
         QFETCH(QString, swallow);
-        Form f;
+        KeysForm f;
         KeyRules rules;
         rules.filter = CharFilter(filter);
         rules.swallow = swallow;
@@ -288,7 +288,7 @@ private slots:
     void rulesComposeInAnyOrder()
     {
         QFETCH(bool, navigationFirst);
-        Form f;
+        KeysForm f;
         QSignalSpy left(f.leave, &QPushButton::clicked);
         KeyRules navigation;
         navigation.highlight = true;
@@ -323,7 +323,7 @@ private slots:
 
     void swallowedEnterAndEscDoNothing()
     {
-        Form f;
+        KeysForm f;
         KeyRules rules;
         rules.swallow = enterEsc;
         attachKeys(f.widget, {"a"}, rules, f.leave);
@@ -341,7 +341,7 @@ private slots:
 
     void backspacePassesTheDigitFilter()
     {
-        Form f;
+        KeysForm f;
         KeyRules rules;
         rules.filter = CharFilter::Digits;
         attachKeys(f.widget, {"a"}, rules);
@@ -354,7 +354,7 @@ private slots:
 
     void upperCaseAlsoForPastedAndLoadedText()
     {
-        Form f;
+        KeysForm f;
         KeyRules rules;
         rules.upperCase = true;
         attachKeys(f.widget, {"a"}, rules);
@@ -368,7 +368,7 @@ private slots:
 
     void functionKeyRunsItsAction()
     {
-        Form f;
+        KeysForm f;
         KeyRules rules;
         rules.navigate = true;
         rules.functionKeys.push_back({Qt::Key_F3, [&f] { f.check->toggle(); }});
@@ -389,7 +389,7 @@ private slots:
 
     void enteringAndLeavingRunTheirActions()
     {
-        Form f;
+        KeysForm f;
         QStringList seen;
         KeyRules rules;
         rules.highlight = true;
@@ -414,7 +414,7 @@ private slots:
 
     void radioGroupInTheFocusOrderStandsForItsButtons()
     {
-        Form f;
+        KeysForm f;
         auto* group = new QGroupBox("Unidade", &f.widget);
         group->setObjectName("rgunidade");
         auto* layout = new QVBoxLayout(group);
@@ -433,7 +433,7 @@ private slots:
 
     void focusOrderFromAList()
     {
-        Form f;
+        KeysForm f;
         setFocusOrder(f.widget, {"d", "a", "c", "b"});
         KeyRules rules;
         rules.navigate = true;
@@ -459,7 +459,7 @@ private slots:
     // A radio group in the list stands for its buttons, in their order.
     void radioGroupInTheFocusOrder()
     {
-        Form f;
+        KeysForm f;
         auto* group = new QGroupBox("grupo", &f.widget);
         group->setObjectName("grupo");
         auto* groupLayout = new QHBoxLayout(group);
@@ -478,7 +478,7 @@ private slots:
 
     void idleColourStaysWithTheFocus()
     {
-        Form f;
+        KeysForm f;
         showIdleColour(*f.c);
         QVERIFY(f.show());
         f.c->setFocus();
@@ -489,7 +489,7 @@ private slots:
 
     void unknownControlsAreRefused()
     {
-        Form f;
+        KeysForm f;
         QVERIFY_THROWS_EXCEPTION(Error, attachKeys(f.widget, {"a", "nada"}, KeyRules{}));
         QVERIFY_THROWS_EXCEPTION(Error, setFocusOrder(f.widget, {"a", "nada"}));
     }

@@ -17,7 +17,7 @@ using namespace zop::test;
 namespace {
 
 // One edit per field, named after it.
-struct Form {
+struct StoresForm {
     QWidget widget;
     QLineEdit* edit(const char* name)
     {
@@ -52,7 +52,7 @@ private slots:
         QFETCH(Engine, engine);
         Shop shop(engine);
         shop.addConfignf(false);
-        Form form;
+        StoresForm form;
         const QString hostile = "D'AGUA'; delete from confignf; --";
         form.edit("obs1")->setText(hostile);
         form.edit("NFE_Serie")->setText("7");
@@ -87,7 +87,7 @@ private slots:
         QFETCH(Engine, engine);
         QFETCH(bool, insert);
         Shop shop(engine);
-        Form form;
+        StoresForm form;
         form.edit("obs1")->setText("PRIMEIRA");
         StatementStore confignf(shop.dm().tblconfignf, shop.dm().qru, insert ? WhenNoRecord::Insert : WhenNoRecord::Nothing);
         Binder binder(form.widget, confignf, {{"obs1", "obs1", Rule::Text}});
@@ -107,7 +107,7 @@ private slots:
         Shop shop(engine);
         shop.addConfignf(false);
         shop.terminal.setPath({{"idpdv1", "ANTES"}});
-        Form form;
+        StoresForm form;
         form.edit("idpdv1")->setText("DEPOIS");
         form.edit("NFE_Serie")->setText("1a");
         DatasetStore path(shop.dm().tblpath);
@@ -129,7 +129,7 @@ private slots:
         Shop shop(engine);
         shop.systemSql("insert into sistema (nf) values (10)");
         shop.addConfignf(false);
-        Form form;
+        StoresForm form;
         form.edit("nf")->setText("11");
         form.edit("obs1")->setText("NOVA");
         StatementStore sistema(shop.dm().tblsistema, shop.dm().qru, WhenNoRecord::Nothing);
@@ -164,7 +164,7 @@ private slots:
         QFETCH(bool, overwrite);
         Shop shop(engine);
         shop.addConfignf(false);
-        Form form;
+        StoresForm form;
         form.edit("obs1");
         form.edit("obs2");
         StatementStore confignf(shop.dm().tblconfignf, shop.dm().qru, WhenNoRecord::Nothing);
@@ -207,7 +207,7 @@ private slots:
         Shop shop(engine);
         shop.systemSql("insert into etiquetas (descricao) values ('GONDOLA')");
         auto& layouts = shop.dm().tbletiquetas;
-        Form form;
+        StoresForm form;
         DatasetStore store(layouts);
         Binder binder(form.widget, store, {{"descricao", "descricao", Rule::Text}});
         store.reopen();
@@ -241,7 +241,7 @@ private slots:
                 throw Error("disco cheio");
             written << next.fieldValue("Tentativas");
         });
-        Form form;
+        StoresForm form;
         form.edit("Tentativas")->setText("9");
         form.edit("Nome")->setText("X");
         Binder binder(form.widget, store, {{"Tentativas", "Tentativas", Rule::WholeNumber}, {"Nome", "Nome", Rule::Text}});

@@ -90,11 +90,6 @@ private:
 };
 
 // An operator's hand on the label screens.
-inline void click(QWidget& form, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(form, button), Qt::LeftButton);
-}
-
 inline QString text(QWidget& form, const char* edit)
 {
     return child<QLineEdit>(form, edit)->text();

@@ -26,7 +26,7 @@ const QString wrongCode = QStringLiteral("Configuração Habilitada somente para
 const QString firstCode = QStringLiteral("wubqazt@80923661158");
 
 // The check boxes and their fields, as the screen documents them.
-const QList<QPair<const char*, const char*>> checks{
+const QList<QPair<const char*, const char*>> purchaseChecks{
     {"cbmargem", "Compra_Atualizar_Preco_Pela_Venda"},
     {"CB_custo", "altera_custo"},
     {"cb_venda", "altera_venda"},
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(!child<QCheckBox>(form, "cb_zera_margem")->isChecked());
         QCOMPARE(margin(form)->text(), shown);
 
-        for (const auto& [box, field] : checks)
+        for (const auto& [box, field] : purchaseChecks)
             child<QCheckBox>(form, box)->toggle();
         child<QCheckBox>(form, "cbmargempadrao")->setChecked(true);
         margin(form)->setText("7,25");

@@ -24,27 +24,9 @@ namespace {
 
 const QColor inactiveBorder(0xF4, 0xF7, 0xFC);
 
-void click(QWidget& form, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(form, button), Qt::LeftButton);
-}
-
-QLineEdit* edit(QWidget& form, const char* name)
-{
-    return child<QLineEdit>(form, name);
-}
-
 QComboBox* list(QWidget& form, const char* name)
 {
     return child<QComboBox>(form, name);
-}
-
-QStringList items(QComboBox* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->itemText(i);
-    return out;
 }
 
 // The shop's one record of each system table this screen writes.

@@ -1,6 +1,7 @@
 // The camera snapshot of the general settings screen against an HTTP peer
 // on the loopback address: a small JPEG, errors, a slow or silent camera,
 // bodies that are no picture, addresses that are no camera.
+#include "support/closedport.h"
 #include "support/http/httppeer.h"
 #include "support/shop.h"
 
@@ -80,14 +81,6 @@ private:
     QByteArray firstLine_;
     HttpPeer peer_;
 };
-
-// A loopback port where nothing listens.
-quint16 closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress("127.0.0.1"), 0);
-    return server.serverPort();
-}
 
 struct CameraScreen {
     CameraScreen() : shop(Engine::Sqlite)

@@ -50,16 +50,6 @@ struct PrintersTerminal {
     }
 };
 
-inline QLineEdit* edit(QWidget& form, const char* name)
-{
-    return child<QLineEdit>(form, name);
-}
-
-inline void click(QWidget& form, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(form, button), Qt::LeftButton);
-}
-
 // The modal handler that works the printer picker: the line of the named
 // printer is double-clicked; an empty name backs out with "ESC - Voltar".
 inline std::function<void(QDialog&)> pickPrinter(const QString& name, QStringList* listed = nullptr,

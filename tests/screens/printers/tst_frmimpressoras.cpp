@@ -24,7 +24,7 @@ using zop::screens::Tfrmmodelos;
 
 namespace {
 
-const QStringList printers{"Laser Escritório", "Térmica Balcão", "Térmica OS", "PDF"};
+const QStringList computerPrinters{"Laser Escritório", "Térmica Balcão", "Térmica OS", "PDF"};
 
 // Box, its caption, its field and its "..." button.
 struct PrinterBox {
@@ -84,7 +84,7 @@ class TstFrmimpressoras : public QObject {
 private slots:
     void init()
     {
-        zop::setPrinterSource({[] { return printers; }, [] { return QStringLiteral("PDF"); }});
+        zop::setPrinterSource({[] { return computerPrinters; }, [] { return QStringLiteral("PDF"); }});
     }
 
     void cleanup()
@@ -307,7 +307,7 @@ private slots:
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("chosen");
         for (int i = 0; i < printerBoxes.size(); ++i) {
-            QTest::addRow("%s picks", printerBoxes[i].picker) << i << printers[i];
+            QTest::addRow("%s picks", printerBoxes[i].picker) << i << computerPrinters[i];
             QTest::addRow("%s backs out", printerBoxes[i].picker) << i << QString();
         }
     }
@@ -329,7 +329,7 @@ private slots:
         click(form, printerBoxes[box].picker);
         QVERIFY2(t.ui.errors.isEmpty(), qPrintable(t.ui.errors.join("; ")));
         QCOMPARE(t.ui.modalTitles, QStringList{"Impressoras"});
-        QCOMPARE(listed, printers);
+        QCOMPARE(listed, computerPrinters);
         QCOMPARE(defaultLine, "PDF" + defaultPrinterMark());
         for (int i = 0; i < printerBoxes.size(); ++i)
             QCOMPARE(edit(form, printerBoxes[i].box)->text(), i == box ? chosen : QString("Antiga ") + printerBoxes[i].box);

@@ -34,7 +34,7 @@ const QList<Edit> edits{
     {"edtportapinpad", "paygo_portaPinPad", "Porta Pin Pad", 20},
 };
 
-const QList<QPair<const char*, const char*>> checks{
+const QList<QPair<const char*, const char*>> tefChecks{
     {"cb_paygo", "paygotef"},
     {"cb_segundaviatef", "perguntar_segunda_via_payer"},
     {"cb_reservanronfce", "reserva_nfce_ptef"},
@@ -50,8 +50,8 @@ private slots:
     void loadsAndSavesEveryField_data()
     {
         QTest::addColumn<int>("checkedBox"); // the one box stored true
-        for (int i = 0; i < checks.size(); ++i)
-            QTest::newRow(checks[i].first) << i;
+        for (int i = 0; i < tefChecks.size(); ++i)
+            QTest::newRow(tefChecks[i].first) << i;
     }
 
     void loadsAndSavesEveryField()
@@ -61,8 +61,8 @@ private slots:
         QList<QPair<QString, QString>> fields;
         for (int i = 0; i < edits.size(); ++i)
             fields << qMakePair(QString(edits[i].field), QString("V%1").arg(i));
-        for (int i = 0; i < checks.size(); ++i)
-            fields << qMakePair(QString(checks[i].second), QString(i == checkedBox ? "True" : "False"));
+        for (int i = 0; i < tefChecks.size(); ++i)
+            fields << qMakePair(QString(tefChecks[i].second), QString(i == checkedBox ? "True" : "False"));
         fields << qMakePair(QString("paygoqrcode"), QString("3"));
         shop.terminal.setPath(fields);
 
@@ -71,12 +71,12 @@ private slots:
         QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
         for (int i = 0; i < edits.size(); ++i)
             QCOMPARE(child<QLineEdit>(form, edits[i].control)->text(), QString("V%1").arg(i));
-        for (int i = 0; i < checks.size(); ++i)
-            QVERIFY2(child<QCheckBox>(form, checks[i].first)->isChecked() == (i == checkedBox), checks[i].first);
+        for (int i = 0; i < tefChecks.size(); ++i)
+            QVERIFY2(child<QCheckBox>(form, tefChecks[i].first)->isChecked() == (i == checkedBox), tefChecks[i].first);
         QCOMPARE(child<QComboBox>(form, "cb_qrcode")->currentText(), QString("Exibir na tela"));
 
         // The operator flips every box and retypes every edit.
-        for (const auto& [box, field] : checks)
+        for (const auto& [box, field] : tefChecks)
             child<QCheckBox>(form, box)->toggle();
         for (int i = 0; i < edits.size(); ++i) {
             auto* e = child<QLineEdit>(form, edits[i].control);
@@ -88,8 +88,8 @@ private slots:
         QVERIFY(!form.isVisible());
 
         const QVariantMap path = shop.path();
-        for (int i = 0; i < checks.size(); ++i)
-            QVERIFY2(path.value(QString(checks[i].second).toLower()).toBool() == (i != checkedBox), checks[i].second);
+        for (int i = 0; i < tefChecks.size(); ++i)
+            QVERIFY2(path.value(QString(tefChecks[i].second).toLower()).toBool() == (i != checkedBox), tefChecks[i].second);
         for (int i = 0; i < edits.size() - 1; ++i)
             QCOMPARE(path.value(QString(edits[i].field).toLower()).toString(), QString("n%1").arg(i));
         // The PIN pad port is kept as typed: port names here tell cases apart.
@@ -140,8 +140,8 @@ private slots:
         QList<QPair<QString, QString>> fields;
         for (int i = 0; i < edits.size(); ++i)
             fields << qMakePair(QString(edits[i].field), QString("V%1").arg(i));
-        for (int i = 0; i < checks.size(); ++i)
-            fields << qMakePair(QString(checks[i].second), QString(i % 2 ? "True" : "False"));
+        for (int i = 0; i < tefChecks.size(); ++i)
+            fields << qMakePair(QString(tefChecks[i].second), QString(i % 2 ? "True" : "False"));
         fields << qMakePair(QString("paygoqrcode"), QString("2")) << qMakePair(field, stored);
         shop.terminal.setPath(fields);
         const QVariantMap before = shop.path();
@@ -158,7 +158,7 @@ private slots:
         Tfrmconfigtef form;
         form.show();
         QCOMPARE(child<QComboBox>(form, "cb_qrcode")->currentIndex(), -1);
-        for (const auto& [box, field] : checks)
+        for (const auto& [box, field] : tefChecks)
             QVERIFY(!child<QCheckBox>(form, box)->isChecked());
         QTest::mouseClick(child<QPushButton>(form, "btsalvar"), Qt::LeftButton);
         QCOMPARE(shop.pathValue("paygoqrcode").toInt(), 0);

@@ -61,11 +61,6 @@ const QList<QPair<const char*, const char*>> pathEdits{
     {"edtpastatef", "TEF_Pasta_Integrar"},
 };
 
-void click(QWidget& form, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(form, button), Qt::LeftButton);
-}
-
 void choosePayments(QWidget& form)
 {
     child<QComboBox>(form, "cbformatroco")->setCurrentIndex(0);
@@ -79,14 +74,6 @@ void termFilesOnTheServer(Shop& shop)
     if (shop.engine() == Engine::Postgres)
         for (const char* file : {"termo.txt", "termo_orcamentos.txt"})
             shop.putTermText(file, "");
-}
-
-QStringList items(QComboBox* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->itemText(i);
-    return out;
 }
 
 } // namespace

@@ -43,11 +43,6 @@ const QList<TermBox> termBoxes{
     {"edt_orcamentos", orcamentos, "lborcamentos_aviso", "btorcamentos_novo"},
 };
 
-void click(QWidget& form, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(form, button), Qt::LeftButton);
-}
-
 // A shop whose terminal has saved once: a stored record and term texts on
 // the route and, on a server installation, in this computer's copy.
 void storedShop(Shop& shop)

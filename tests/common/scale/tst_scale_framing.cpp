@@ -165,4 +165,4 @@ void TestFraming::replyAfterAFloodIsFound()
 
 #include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestFraming)
-#include "tst_framing.moc"
+#include "tst_scale_framing.moc"

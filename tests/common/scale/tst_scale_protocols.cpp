@@ -212,4 +212,4 @@ void TestProtocols::numbers()
 
 #include "support/testmain.h"
 QTEST_GUILESS_MAIN(TestProtocols)
-#include "tst_protocols.moc"
+#include "tst_scale_protocols.moc"
