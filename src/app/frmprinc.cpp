@@ -2,6 +2,7 @@
 
 #include "autoriza.h"
 #include "common/guarded.h"
+#include "screens/transfer/frmcopiaterminal.h"
 #include "version.h"
 
 #include <QApplication>
@@ -74,6 +75,11 @@ Tfrmprinc::Tfrmprinc(QWidget* parent)
             screens::openScreen(entry.name, mainWindow());
         });
     }
+    // Below the screens' buttons, guarded as they are: it writes this terminal's settings.
+    onClick(addButton("btcopiarterminal", QStringLiteral("Copiar configuração do terminal")), [] {
+        if (guardaacesso())
+            screens::transfer::openTerminalCopy(mainWindow());
+    });
     QPushButton* btvolta = addButton("btvolta", QStringLiteral("ESC - Fechar"));
     QPalette closeColours = btvolta->palette();
     closeColours.setColor(QPalette::ButtonText, Qt::red);

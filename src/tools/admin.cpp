@@ -16,6 +16,8 @@
 #include "data/printermodels.h"
 #include "data/provisioning.h"
 #include "data/schemaupgrade.h"
+#include "consoleui.h"
+#include "copycommand.h"
 #include "testarsefaz.h"
 
 #include <QCommandLineParser>
@@ -27,43 +29,14 @@
 #include <cstdio>
 #include <iostream>
 
-#ifdef Q_OS_UNIX
-#include <termios.h>
-#include <unistd.h>
-#endif
-
 namespace {
+
+using zop::tools::readSecret;
 
 QTextStream& err()
 {
     static QTextStream s(stderr);
     return s;
-}
-
-// One line from standard input, without echo when it is a terminal.
-QString readSecret(const QString& prompt)
-{
-    std::string line;
-#ifdef Q_OS_UNIX
-    const bool terminal = isatty(STDIN_FILENO);
-    termios saved{};
-    if (terminal) {
-        err() << prompt << Qt::flush;
-        tcgetattr(STDIN_FILENO, &saved);
-        termios quiet = saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    }
-    std::getline(std::cin, line);
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-        err() << Qt::endl;
-    }
-#else
-    err() << prompt << Qt::flush;
-    std::getline(std::cin, line);
-#endif
-    return QString::fromStdString(line).trimmed();
 }
 
 zop::db::ServerLocation serverOptions(const QCommandLineParser& p)
@@ -155,6 +128,8 @@ int joinShop(const QCommandLineParser& p, const QStringList& args)
 
 int main(int argc, char** argv)
 {
+    if (zop::tools::isCopyCommand(argc, argv))
+        return zop::tools::copyCommand(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("configsistema-admin"));
     // The help's own words (usage, options, arguments) from Qt's translation.
@@ -173,6 +148,8 @@ int main(int argc, char** argv)
         "  terminal servidor  o mesmo para o banco do servidor das opções --host, --porta,\n"
         "                     --usuario, --banco (pede a senha do usuário do servidor)\n"
         "  testar-sefaz       consulta o status do serviço da SEFAZ (testar-sefaz --help)\n"
+        "  exportar ARQUIVO   grava a configuração deste terminal em um arquivo (exportar --help)\n"
+        "  importar ARQUIVO   copia para este terminal a configuração do arquivo (importar --help)\n"
         "  atualizar [PASTA]  acrescenta as tabelas e colunas que faltam (na pasta, ou no\n"
         "                     servidor das opções --host, --porta, --usuario, --banco);\n"
         "                     no servidor, com o usuário dono das tabelas; na pasta de\n"

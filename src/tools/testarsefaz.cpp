@@ -1,5 +1,7 @@
 #include "testarsefaz.h"
 
+#include "consoleui.h"
+
 #include "common/errors.h"
 #include "common/sefaz/statustest.h"
 #include "common/uiservices.h"
@@ -13,30 +15,6 @@
 namespace zop::tools {
 
 namespace {
-
-// A command has nobody to answer the data module's questions: each is
-// refused (no database is made, no login typed) and its text goes to the
-// error output.
-class ConsoleUi : public UiServices {
-public:
-    ConsoleUi() { setUi(this); }
-    ~ConsoleUi() override { setUi(nullptr); }
-    void beep() override {}
-    bool alerta(const QString& message, int) override
-    {
-        QTextStream(stderr) << message << Qt::endl;
-        return false;
-    }
-    void showError(const QString& text) override { QTextStream(stderr) << text << Qt::endl; }
-    std::unique_ptr<Notice> openNotice(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<DatabaseLogin> databaseLogin(const DatabaseLogin&) override { return std::nullopt; }
-    std::optional<NewOperator> firstOperator() override { return std::nullopt; }
-    QString chooseFile(const QString& current, const QString&) override { return current; }
-    QString chooseFolder(const QString& current) override { return current; }
-    QString choosePrinter() override { return {}; }
-    int execModal(QDialog&) override { return 0; }
-    void processEvents() override {}
-};
 
 // Exit codes besides 0 (service in operation).
 constexpr int notInOperation = 1;

@@ -61,6 +61,7 @@ void MenuTest::buttonsInTheirOrder()
         QStringLiteral("btetiquetadora=Configurações Gerais"),
         QStringLiteral("btimpressoras=Impressoras"),
         QStringLiteral("btnpix=PIX e Pin-Pad"),
+        QStringLiteral("btcopiarterminal=Copiar configuração do terminal"),
         QStringLiteral("btvolta=ESC - Fechar"),
     };
     QCOMPARE(buttonOrder(form), expected);
@@ -178,6 +179,8 @@ void MenuTest::guardedButtonsStopAtTheConnectionAlert_data()
     for (const MenuButton& b : menuButtons())
         if (b.guarded)
             QTest::newRow(b.control) << QString::fromLatin1(b.control);
+    // The copy of a terminal's settings writes them: guarded like the screens.
+    QTest::newRow("btcopiarterminal") << QStringLiteral("btcopiarterminal");
 }
 
 void MenuTest::guardedButtonsStopAtTheConnectionAlert()

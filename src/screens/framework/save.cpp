@@ -12,8 +12,6 @@ namespace zop::screens {
 namespace {
 
 // The values of a step grouped by store, in the order the stores first appear.
-using StoreWrites = std::vector<std::pair<Store*, std::vector<PendingValue>>>;
-
 StoreWrites collectStep(const SaveStep& step)
 {
     StoreWrites writes;
@@ -28,8 +26,9 @@ StoreWrites collectStep(const SaveStep& step)
     return writes;
 }
 
-void runStep(const SaveStep& step, const StoreWrites& writes)
+void runStep(const PreparedStep& step)
 {
+    const StoreWrites& writes = step.writes;
     auto write = [&] {
         for (const auto& [store, values] : writes)
             store->write(values);
@@ -105,14 +104,23 @@ void confirmOverwrite(const std::vector<StoreWrites>& collected, const std::func
 
 void saveInOrder(const std::vector<SaveStep>& steps, const std::function<void()>& showStored)
 {
+    std::vector<PreparedStep> prepared;
+    prepared.reserve(steps.size());
+    for (const SaveStep& step : steps)
+        prepared.push_back({collectStep(step), step.transaction, step.action});
+    writeInOrder(prepared, showStored);
+}
+
+void writeInOrder(const std::vector<PreparedStep>& steps, const std::function<void()>& showStored)
+{
     std::vector<StoreWrites> collected;
     collected.reserve(steps.size());
-    for (const SaveStep& step : steps)
-        collected.push_back(collectStep(step));
+    for (const PreparedStep& step : steps)
+        collected.push_back(step.writes);
     requirePresent(collected);
     confirmOverwrite(collected, showStored);
-    for (std::size_t i = 0; i < steps.size(); ++i)
-        runStep(steps[i], collected[i]);
+    for (const PreparedStep& step : steps)
+        runStep(step);
 }
 
 } // namespace zop::screens

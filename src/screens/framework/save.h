@@ -11,6 +11,8 @@ class Database;
 
 namespace zop::screens {
 
+class Store;
+
 // One step of a save: the values of its binders, each store written once,
 // optionally inside one transaction of a database; then its own action.
 struct SaveStep {
@@ -25,5 +27,17 @@ struct SaveStep {
 // keeps what another terminal stored, the stores forget what they read,
 // `showStored` shows it again, and the save stops as cancelled.
 void saveInOrder(const std::vector<SaveStep>& steps, const std::function<void()>& showStored = {});
+
+// Values already converted, grouped by the store they go to.
+using StoreWrites = std::vector<std::pair<Store*, std::vector<PendingValue>>>;
+struct PreparedStep {
+    StoreWrites writes;
+    db::Database* transaction = nullptr;
+    std::function<void()> action = {};
+};
+// The writing half of saveInOrder, for values that come from elsewhere than
+// a screen's controls (an imported file): the same checks of missing
+// columns and of another terminal's change, the same transactions.
+void writeInOrder(const std::vector<PreparedStep>& steps, const std::function<void()>& showStored = {});
 
 } // namespace zop::screens
