@@ -33,6 +33,9 @@ public:
     void processEvents() override {}
 };
 
+// The exit code of a sub-command called with arguments it does not take.
+inline constexpr int badArguments = 2;
+
 // One line from standard input, without echo when it is a terminal.
 QString readSecret(const QString& prompt);
 

@@ -20,7 +20,6 @@ namespace zop::tools {
 namespace {
 
 constexpr int refused = 1;
-constexpr int badArguments = 2;
 
 using namespace screens::transfer;
 

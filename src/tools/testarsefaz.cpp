@@ -18,7 +18,6 @@ namespace {
 
 // Exit codes besides 0 (service in operation).
 constexpr int notInOperation = 1;
-constexpr int badArguments = 2;
 
 } // namespace
 

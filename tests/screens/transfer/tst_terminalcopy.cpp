@@ -170,7 +170,7 @@ private slots:
         b.fill(fields_, 'b');
         TerminalImport import(exported, sealed ? passphrase : QString());
         QVERIFY(import.unknownFields().isEmpty());
-        import.apply([](const Change& c) { return !c.field.identity; });
+        import.apply([](const zop::screens::transfer::Change& c) { return !c.field.identity; });
         for (const Field& f : fields_) {
             if (f.source == Source::TermText)
                 continue;
@@ -221,7 +221,7 @@ private slots:
         const auto before = b.snapshot();
         try {
             TerminalImport import(bad, typed);
-            import.apply([](const Change&) { return true; });
+            import.apply([](const zop::screens::transfer::Change&) { return true; });
             QFAIL("the file was taken");
         } catch (const Error& e) {
             QVERIFY2(e.text().contains(says), qPrintable(e.text()));
@@ -241,7 +241,7 @@ private slots:
         b.fill(fields_, 'b');
         TerminalImport import(newer, QString());
         QCOMPARE(import.unknownFields(), (QStringList{"path.Campo_Futuro", "confnf.OutroAjuste"}));
-        import.apply([](const Change& c) { return !c.field.identity; });
+        import.apply([](const zop::screens::transfer::Change& c) { return !c.field.identity; });
         const Field& prevenda = fieldOf(fields_, Source::Terminal, "TA_prevenda");
         QCOMPARE(b.stored(prevenda), textOf(prevenda, sample(prevenda, 'a')));
     }
@@ -336,7 +336,7 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("outro"));
         const auto changed = b.snapshot();
         ui_.alertAnswers.enqueue(false);
-        QVERIFY_THROWS_EXCEPTION(Cancelled, import.apply([](const Change&) { return true; }));
+        QVERIFY_THROWS_EXCEPTION(Cancelled, import.apply([](const zop::screens::transfer::Change&) { return true; }));
         QVERIFY(ui_.alertMessages().last().contains(QStringLiteral("path.TA_formaoperacao")));
         QCOMPARE(b.snapshot(), changed);
         QVERIFY(changed != before);
