@@ -28,7 +28,17 @@ StoreWrites collectStep(const SaveStep& step)
     return writes;
 }
 
-void runStep(const SaveStep& step, const StoreWrites& writes)
+QStringList fieldsOf(const std::vector<PendingValue>& values)
+{
+    QStringList fields;
+    for (const PendingValue& v : values)
+        fields << v.field;
+    return fields;
+}
+
+// False, with the transaction rolled back and nothing written, when another
+// terminal's save was committed between the check and this step.
+bool runStep(const SaveStep& step, const StoreWrites& writes)
 {
     auto write = [&] {
         for (const auto& [store, values] : writes)
@@ -38,10 +48,17 @@ void runStep(const SaveStep& step, const StoreWrites& writes)
     };
     if (!step.transaction) {
         write();
-        return;
+        return true;
     }
     step.transaction->startTransaction();
     try {
+        QStringList changed;
+        for (const auto& [store, values] : writes)
+            changed << store->changedSinceCheck(fieldsOf(values));
+        if (!changed.isEmpty()) {
+            step.transaction->rollback();
+            return false;
+        }
         write();
         step.transaction->commitForced();
     } catch (...) {
@@ -54,6 +71,7 @@ void runStep(const SaveStep& step, const StoreWrites& writes)
             w.first->forget();
         throw;
     }
+    return true;
 }
 
 // A database that lacks a column about to be written: said before anything is.
@@ -109,10 +127,21 @@ void saveInOrder(const std::vector<SaveStep>& steps, const std::function<void()>
     collected.reserve(steps.size());
     for (const SaveStep& step : steps)
         collected.push_back(collectStep(step));
+    // A server that ended this terminal's session since the screen loaded
+    // (a restart) is connected again before anything is read or written.
+    std::vector<db::Database*> databases;
+    for (const StoreWrites& writes : collected)
+        for (const auto& w : writes)
+            if (db::Database* db = w.first->database(); db && std::find(databases.begin(), databases.end(), db) == databases.end())
+                databases.push_back(db);
+    for (db::Database* db : databases)
+        db->reconnectIfLost();
     requirePresent(collected);
     confirmOverwrite(collected, showStored);
     for (std::size_t i = 0; i < steps.size(); ++i)
-        runStep(steps[i], collected[i]);
+        // Another terminal saved between the check and this step: asked again.
+        while (!runStep(steps[i], collected[i]))
+            confirmOverwrite({collected[i]}, showStored);
 }
 
 } // namespace zop::screens
