@@ -65,7 +65,14 @@ void tellClick(qint64 micros, const char* outcome)
     tell(protocol::click, QStringLiteral("%1 %2").arg(micros).arg(QLatin1String(outcome)));
 }
 
-const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+// Numbers as an operator types them: a comma before the decimals, no dots.
+QLocale typedNumbers()
+{
+    QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    brazil.setNumberOptions(QLocale::OmitGroupSeparator);
+    return brazil;
+}
+const QLocale brazil = typedNumbers();
 
 std::unique_ptr<screens::Screen> openScreen(ScreenKind kind)
 {
