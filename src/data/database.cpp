@@ -117,6 +117,20 @@ bool Database::answers()
     }
 }
 
+void Database::reconnectIfLost()
+{
+    if (!isRemote() || !QSqlDatabase::contains(name_) || (isOpen() && answers()))
+        return;
+    QSqlDatabase db = handle();
+    db.close();
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        const ConnectionProblem problem = serverConnectionProblem(e);
+        throw ConnectionError(problem, serverProblemSentence(problem, db.hostName(), db.port(), db.userName(), db.databaseName()),
+                              sqlErrorText(e));
+    }
+}
+
 void Database::closeDatasets()
 {
     if (isOpen())

@@ -61,6 +61,10 @@ public:
     bool stillOpenOn(const ServerLocation& location);
     // Closes what was read through this connection and keeps the connection.
     void closeDatasets();
+    // A server connection the server ended (a restart) is opened again on the
+    // same login, keeping what was read through it; a server that takes no
+    // connection throws ConnectionError with its sentence.
+    void reconnectIfLost();
 
     bool isOpen() const;
     bool isRemote() const { return engine_ == &postgresEngine(); }

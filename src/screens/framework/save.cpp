@@ -26,7 +26,17 @@ StoreWrites collectStep(const SaveStep& step)
     return writes;
 }
 
-void runStep(const PreparedStep& step)
+QStringList fieldsOf(const std::vector<PendingValue>& values)
+{
+    QStringList fields;
+    for (const PendingValue& v : values)
+        fields << v.field;
+    return fields;
+}
+
+// False, with the transaction rolled back and nothing written, when another
+// terminal's save was committed between the check and this step.
+bool runStep(const PreparedStep& step)
 {
     const StoreWrites& writes = step.writes;
     auto write = [&] {
@@ -37,10 +47,17 @@ void runStep(const PreparedStep& step)
     };
     if (!step.transaction) {
         write();
-        return;
+        return true;
     }
     step.transaction->startTransaction();
     try {
+        QStringList changed;
+        for (const auto& [store, values] : writes)
+            changed << store->changedSinceCheck(fieldsOf(values));
+        if (!changed.isEmpty()) {
+            step.transaction->rollback();
+            return false;
+        }
         write();
         step.transaction->commitForced();
     } catch (...) {
@@ -53,6 +70,7 @@ void runStep(const PreparedStep& step)
             w.first->forget();
         throw;
     }
+    return true;
 }
 
 // A database that lacks a column about to be written: said before anything is.
@@ -117,10 +135,21 @@ void writeInOrder(const std::vector<PreparedStep>& steps, const std::function<vo
     collected.reserve(steps.size());
     for (const PreparedStep& step : steps)
         collected.push_back(step.writes);
+    // A server that ended this terminal's session since the screen loaded
+    // (a restart) is connected again before anything is read or written.
+    std::vector<db::Database*> databases;
+    for (const StoreWrites& writes : collected)
+        for (const auto& w : writes)
+            if (db::Database* db = w.first->database(); db && std::find(databases.begin(), databases.end(), db) == databases.end())
+                databases.push_back(db);
+    for (db::Database* db : databases)
+        db->reconnectIfLost();
     requirePresent(collected);
     confirmOverwrite(collected, showStored);
     for (const PreparedStep& step : steps)
-        runStep(step);
+        // Another terminal saved between the check and this step: asked again.
+        while (!runStep(step))
+            confirmOverwrite({step.writes}, showStored);
 }
 
 } // namespace zop::screens

@@ -25,7 +25,10 @@ struct SaveStep {
 // bad input writes nothing; then runs the steps in order. A step that fails
 // rolls back its transaction and stops the save there. When the operator
 // keeps what another terminal stored, the stores forget what they read,
-// `showStored` shows it again, and the save stops as cancelled.
+// `showStored` shows it again, and the save stops as cancelled. A step in a
+// transaction holds its records and checks them again, so another
+// terminal's save committed meanwhile is asked about, never written over.
+// A server connection that the server ended is opened again first.
 void saveInOrder(const std::vector<SaveStep>& steps, const std::function<void()>& showStored = {});
 
 // Values already converted, grouped by the store they go to.

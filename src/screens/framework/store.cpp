@@ -82,41 +82,72 @@ void DatasetBackedStore::noteWritten(const std::vector<PendingValue>& values)
     }
 }
 
-QStringList DatasetBackedStore::changedSinceLoad(const QStringList& fields) const
+QHash<QString, QString> DatasetBackedStore::storedValues(const QStringList& fields, bool hold) const
 {
-    QStringList known;
-    for (const QString& f : fields)
-        if (shown_.contains(f.toLower()))
-            known << f;
-    if (known.isEmpty())
-        return {};
     db::Database& db = dataset_.database();
     const db::RowIdentity id = db.rowIdentity(dataset_.table());
     const QString table = QLatin1String(dataset_.table().name);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(known.join(QStringLiteral(", ")),
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QStringLiteral(", ")),
                                                          id.alias.isEmpty() ? table : table + QLatin1Char(' ') + id.alias);
     // The record the screen showed. A table of one record (one a statement
     // writes whole, or one whose row id another terminal's write moved) is
     // compared with that record wherever it now stands.
     const bool single = writesWholeTable() || dataset_.recordCount() <= 1;
     const QVariant key = dataset_.isOpen() && dataset_.recNo() >= 0 ? dataset_.fieldValue(QStringLiteral("__key")) : QVariant();
+    // Held until the save's transaction ends: a terminal that saves at the
+    // same moment waits, then reads what this one stored.
+    const QString lock = hold ? QStringLiteral(" FOR UPDATE") : QString();
     QSqlQuery q;
     bool found = false;
     if (key.isValid() && !(single && id.changesOnUpdate)) {
-        q = db.run(sql + QStringLiteral(" WHERE ") + id.condition, id.values(key));
+        q = db.run(sql + QStringLiteral(" WHERE ") + id.condition + lock, id.values(key));
         found = q.next();
     } else if (single) {
-        q = db.run(sql);
+        q = db.run(sql + lock);
         found = q.next();
     }
     // A record that is gone reads as empty: a change only where something was shown.
+    QHash<QString, QString> values;
+    for (int i = 0; i < fields.size(); ++i)
+        values.insert(fields[i].toLower(), found ? comparable(q.value(i), dataset_.table().field(fields[i])) : QString());
+    return values;
+}
+
+QStringList DatasetBackedStore::changedSinceLoad(const QStringList& fields) const
+{
+    checked_.clear();
+    QStringList known;
+    for (const QString& f : fields)
+        if (shown_.contains(f.toLower()))
+            known << f;
+    if (known.isEmpty())
+        return {};
+    checked_ = storedValues(known, false);
     QStringList changed;
-    for (int i = 0; i < known.size(); ++i) {
-        const db::FieldDef* f = dataset_.table().field(known[i]);
-        const QString now = found ? comparable(q.value(i), f) : QString();
-        if (now != shown_.value(known[i].toLower()))
-            changed << table + QLatin1Char('.') + QLatin1String(f ? f->name : "");
-    }
+    const QString table = QLatin1String(dataset_.table().name);
+    for (const QString& f : known)
+        if (checked_.value(f.toLower()) != shown_.value(f.toLower()))
+            changed << table + QLatin1Char('.') + QLatin1String(dataset_.table().field(f) ? dataset_.table().field(f)->name : "");
+    return changed;
+}
+
+QStringList DatasetBackedStore::changedSinceCheck(const QStringList& fields)
+{
+    // SQLite has no record locks: its writers take the whole file in turn.
+    if (!dataset_.database().isRemote())
+        return {};
+    QStringList known;
+    for (const QString& f : fields)
+        if (checked_.contains(f.toLower()))
+            known << f;
+    if (known.isEmpty())
+        return {};
+    const QHash<QString, QString> now = storedValues(known, true);
+    QStringList changed;
+    const QString table = QLatin1String(dataset_.table().name);
+    for (const QString& f : known)
+        if (now.value(f.toLower()) != checked_.value(f.toLower()))
+            changed << table + QLatin1Char('.') + QLatin1String(dataset_.table().field(f) ? dataset_.table().field(f)->name : "");
     return changed;
 }
 
@@ -155,6 +186,21 @@ void DatasetBackedStore::forget()
 db::Database* DatasetBackedStore::database() const
 {
     return &dataset_.database();
+}
+
+QStringList DatasetStore::changedSinceCheck(const QStringList& fields)
+{
+    if (appending_)
+        return {};
+    const QStringList changed = DatasetBackedStore::changedSinceCheck(fields);
+    // The one record, held now, is read again: another terminal's change
+    // to fields this screen does not write moved its row id, and the post
+    // must find it as it stands.
+    if (changed.isEmpty() && dataset_.database().isRemote() && dataset_.recordCount() <= 1
+        && dataset_.state() == db::TableDataset::State::Browse
+        && dataset_.database().rowIdentity(dataset_.table()).changesOnUpdate)
+        dataset_.refresh();
+    return changed;
 }
 
 void DatasetStore::write(const std::vector<PendingValue>& values)

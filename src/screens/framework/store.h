@@ -46,6 +46,11 @@ public:
     // is stored now. "table.field" of the fields that differ.
     virtual void noteLoaded(const QStringList&) {}
     virtual QStringList changedSinceLoad(const QStringList&) const { return {}; }
+    // Inside the save's transaction, before its writes, on a database
+    // server: holds the record until the transaction ends and says which of
+    // the fields changedSinceLoad read have changed since, so that a save
+    // committed in between is seen rather than written over.
+    virtual QStringList changedSinceCheck(const QStringList&) { return {}; }
 };
 
 // A store read through a dataset of the data module.
@@ -61,6 +66,7 @@ public:
     QStringList missing(const QStringList& fields) const override;
     void noteLoaded(const QStringList& fields) override;
     QStringList changedSinceLoad(const QStringList& fields) const override;
+    QStringList changedSinceCheck(const QStringList& fields) override;
 
 protected:
     // What was written becomes what the screen is known to show.
@@ -71,7 +77,12 @@ protected:
     db::TableDataset& dataset_;
 
 private:
+    // The stored values of the record the screen showed (empty texts when it
+    // is gone), read under a lock when `hold`.
+    QHash<QString, QString> storedValues(const QStringList& fields, bool hold) const;
+
     QHash<QString, QString> shown_; // field (lower case) -> value text
+    mutable QHash<QString, QString> checked_; // what changedSinceLoad read
     // What the last write replaced in shown_ (none: the field was not known),
     // put back when that write is rolled back.
     QHash<QString, std::optional<QString>> beforeWrite_;
@@ -89,6 +100,7 @@ public:
     {
         return appending_ ? QStringList() : DatasetBackedStore::changedSinceLoad(fields);
     }
+    QStringList changedSinceCheck(const QStringList& fields) override;
 
     void setAppending(bool appending) { appending_ = appending; }
     bool appending() const { return appending_; }

@@ -56,7 +56,9 @@ Tfrmconfigcompras::Tfrmconfigcompras(QWidget* parent)
     ui_->edtmargempadrao->raise();
     ui_->cbmargempadrao->installEventFilter(this);
     onClick(ui_->btnsalva, [this] {
-        saveAll();
+        // In a transaction, so the shop's one record is held and read as it
+        // stands: other terminals write its other fields at any time.
+        saveAll(&dm().dbdadosbd);
         accept();
     });
 

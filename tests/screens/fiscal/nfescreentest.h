@@ -92,7 +92,9 @@ inline void refuseConfignfUpdates(Shop& shop)
 }
 
 // The system database out of reach while a screen is open: on a server the
-// connection is cut; in a data folder another program holds the file locked.
+// connection is cut and the database takes no new one (a save connects
+// again to a server that answers); in a data folder another program holds
+// the file locked.
 class SystemDatabaseDown {
 public:
     explicit SystemDatabaseDown(Shop& shop)
@@ -116,6 +118,10 @@ public:
             if (!done)
                 throw Error(q.lastError().text());
         }
+        if (shop.engine() == Engine::Postgres) {
+            database_ = shop.terminal.pgDatabase();
+            pgSuperuser(QStringLiteral("postgres"), QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(database_));
+        }
     }
     ~SystemDatabaseDown()
     {
@@ -126,10 +132,13 @@ public:
             db.close();
         }
         QSqlDatabase::removeDatabase(name_);
+        if (!database_.isEmpty())
+            pgSuperuser(QStringLiteral("postgres"), QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(database_));
     }
 
 private:
     QString name_;
+    QString database_;
 };
 
 // The controls that take the focus, in the order Tab visits them from
