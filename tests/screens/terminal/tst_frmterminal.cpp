@@ -5,6 +5,7 @@
 #include "support/shop.h"
 
 #include "screens/terminal/frmterminal.h"
+#include "termsread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,7 +111,7 @@ private slots:
         termFilesOnTheServer(shop);
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
         for (const auto& [control, field] : pathEdits)
             QVERIFY2(child<QLineEdit>(form, control)->text().isEmpty(), control);
@@ -182,7 +183,7 @@ private slots:
         shop.putTermText("termo_orcamentos.txt", "Validade 10 dias\r\n");
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
         for (int i = 0; i < pathEdits.size(); ++i)
             QCOMPARE(child<QLineEdit>(form, pathEdits[i].first)->text(), QString("valor %1").arg(i));
@@ -222,7 +223,7 @@ private slots:
         termFilesOnTheServer(shop);
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         QVERIFY(QTest::qWaitForWindowActive(&form));
         auto* id1 = child<QLineEdit>(form, "edtid1");
         // 22 typed: the box takes 20, but the field holds 15, and so does the box.
@@ -293,7 +294,7 @@ private slots:
         expected.sort();
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         const QVariantMap before = shop.pathAndConfignf();
         fillEveryBoundControl(form);
         click(form, "btsalvar");
@@ -325,7 +326,7 @@ private slots:
         bool saved = false;
         if (connected) {
             Tfrmterminal form;
-            form.show();
+            QVERIFY(showRead(form));
             choosePayments(form);
             child<QCheckBox>(form, "cblctofechamento")->setChecked(true);
             click(form, "btsalvar");
@@ -357,7 +358,7 @@ private slots:
         shop.terminal.setPath({{"idpdv1", "ANTES"}});
         QVERIFY(shop.dm().conectabd());
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         QCOMPARE(shop.ui.alerts.size(), 1);
         QVERIFY2(shop.ui.alerts[0].message.contains("confignf.TA_Lancar_Turno_detalhado"), qPrintable(shop.ui.alerts[0].message));
         QVERIFY(shop.ui.alerts[0].message.contains("configsistema-admin atualizar"));
@@ -376,7 +377,7 @@ private slots:
         Shop shop(Engine::Sqlite);
         shop.addCashAndExchange();
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         choosePayments(form);
         child<QCheckBox>(form, "cblctofechamento")->setChecked(true);
         click(form, "btsalvar");
@@ -434,7 +435,7 @@ private slots:
         const QStringList filesBefore = shop.documentFiles();
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         QCOMPARE(child<QComboBox>(form, "cbformatroco")->currentIndex(), trocoIndex);
         QCOMPARE(child<QComboBox>(form, "cbformatroca")->currentIndex(), trocaIndex);
         if (trocoIndex < 0)
@@ -467,7 +468,7 @@ private slots:
         Shop shop(Engine::Sqlite);
         shop.addCashAndExchange();
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         child<QLineEdit>(form, "edtid1")->setText("NOVO");
         // The picker may give a folder longer than the 20 characters typed here.
         const QString folder = "/opt/integracoes/tef/pay-go/entrada-e-saida";
@@ -512,7 +513,7 @@ private slots:
         const QStringList filesBefore = shop.documentFiles();
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         child<QLineEdit>(form, "edtid1")->setText("DEPOIS");
         child<QCheckBox>(form, "cbprevenda")->setChecked(true);
         child<QCheckBox>(form, "cblctofechamento")->setChecked(true);
@@ -552,7 +553,7 @@ private slots:
         const QVariantMap pathBefore = shop.path();
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         choosePayments(form);
         child<QLineEdit>(form, "edtid1")->setText("NOVO");
         child<QCheckBox>(form, "cblctofechamento")->setChecked(true);
@@ -585,7 +586,7 @@ private slots:
         shop.putTermText("termo.txt", "antigo\r\n");
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         choosePayments(form);
         QVERIFY(QDir(shop.terminal.dataFolder()).mkpath("documentos/termo_orcamentos.txt"));
         child<QPlainTextEdit>(form, "edttermo")->setPlainText(QString("novo termo ").repeated(2000));
@@ -628,7 +629,7 @@ private slots:
         shop.terminal.setPath({{"paygoqrcode", stored}, {"paygo_codEmpresa", "EMP1"}, {"idpdv1", "GUARDADO"}});
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         child<QLineEdit>(form, "edtid1")->setText("NAO SALVO");
         child<QComboBox>(form, "cbformatroco")->setCurrentIndex(0);
 
@@ -674,7 +675,7 @@ private slots:
         const QVariantMap before = shop.path();
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         shop.ui.modalHandlers.enqueue([&](QDialog& tef) {
             child<QComboBox>(tef, "cb_qrcode")->setCurrentIndex(3);
             auto* operador = child<QLineEdit>(tef, "edtoperador");
@@ -695,7 +696,7 @@ private slots:
     {
         Shop shop(Engine::Sqlite);
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         QVERIFY(QTest::qWaitForWindowActive(&form));
         auto* id1 = child<QLineEdit>(form, "edtid1");
         QTRY_COMPARE(QApplication::focusWidget(), id1);
