@@ -1,8 +1,9 @@
 // conectabd followed by reading the `path` record, on a data folder and on
-// the PostgreSQL server, as the first call of a run and again (a connection
-// that still serves is kept), against its floor: a bare connection to the same
-// database and a one-row select, closed again. The server is the throwaway
-// one that scripts/bench.sh starts on 127.0.0.1.
+// the PostgreSQL server, as the first call of a run, against a bare
+// connection to the same database and a one-row select, closed again; and
+// again (a connection that still serves is kept), against a one-row select
+// on a bare connection kept open. Pairs run in alternating order. The
+// server is the throwaway one that scripts/bench.sh starts on 127.0.0.1.
 #include "common/errors.h"
 #include "floors.h"
 #include "pairs.h"
@@ -38,9 +39,12 @@ void measure(Engine engine, const char* where, int runs)
 {
     TestTerminal t;
     t.connectFresh(engine);
+    bench::BareOpenConnection open(t, engine);
     for (const bool fresh : {true, false}) {
+        // A connection made afresh against one made bare; one kept against a select on one kept open.
         const auto p = bench::pairwise(
-            runs, [&] { return conectabdMs(t, fresh); }, [&] { return bench::bareConnectAndSelectMs(t, engine); });
+            runs, [&] { return conectabdMs(t, fresh); },
+            [&] { return fresh ? bench::bareConnectAndSelectMs(t, engine) : open.selectMs(); });
         const QString what = QStringLiteral("conectabd + path, %1, %2")
                                  .arg(QLatin1String(where), fresh ? QStringLiteral("first") : QStringLiteral("again"));
         bench::printPairs(qPrintable(what), "ms", p, 1.3);

@@ -1,8 +1,15 @@
-// Time of a server search over the loopback /24 (local address 127.0.0.1)
-// with two servers among the 254 addresses, the way the search button runs
-// it: once with the other addresses refusing at once, once with them silent.
+// Time of a server search over a loopback /24 chosen at run time (local
+// address 127.A.B.1), with two servers among the 254 addresses, the way the
+// search button runs it: with every other address refusing at once, and
+// with 16, 64 and 252 of them silent (a computer that is off) and the rest
+// refusing. Floor: the same probes made bare, all at once with non-blocking
+// sockets and one poll. Pairs run in alternating order.
+//   bench_discovery [runs]
+// Only loopback addresses are ever probed.
 #include "common/network.h"
+#include "pairs.h"
 #include "screens/database/buscaservidor.h"
+#include "screens/database/serverscan.h"
 #include "support/scriptedui.h"
 
 #include <QApplication>
@@ -10,23 +17,43 @@
 #include <QHostAddress>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTcpServer>
-
-#include "pairs.h"
-#include "screens/database/serverscan.h"
 
 #include <arpa/inet.h>
 #include <cstdio>
+#include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <memory>
 #include <vector>
 
 namespace {
 
-const QStringList serverAddresses{QStringLiteral("127.0.0.40"), QStringLiteral("127.0.0.200")};
+constexpr int serverHosts[] = {40, 200};
+
+// The network's first three numbers, e.g. 127.83.17 (host order).
+quint32 network = 0;
+
+sockaddr_in loopback(int host, quint16 port)
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl((network << 8) | unsigned(host));
+    return a;
+}
+
+QString addressOf(int host)
+{
+    return QHostAddress((network << 8) | unsigned(host)).toString();
+}
+
+bool isServer(int host)
+{
+    return host == serverHosts[0] || host == serverHosts[1];
+}
 
 // A silent host: a plain listening socket whose accept queue is already
 // full and that nobody ever accepts from (no event loop can touch it), so
@@ -44,21 +71,12 @@ struct Silencer {
     }
 };
 
-sockaddr_in loopback(int last, quint16 port)
-{
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl((127u << 24) | unsigned(last));
-    return a;
-}
-
-std::vector<std::unique_ptr<Silencer>> silenceOthers(quint16 port, int* count)
+// The first `count` hosts that are not servers, silent on the first port.
+std::vector<std::unique_ptr<Silencer>> silence(int count, quint16 port)
 {
     std::vector<std::unique_ptr<Silencer>> keep;
-    *count = 0;
-    for (int n = 2; n <= 255; ++n) {
-        if (serverAddresses.contains(QStringLiteral("127.0.0.%1").arg(n)))
+    for (int n = zop::firstScannedHost; n <= zop::lastScannedHost && int(keep.size()) < count; ++n) {
+        if (isServer(n))
             continue;
         auto s = std::make_unique<Silencer>();
         const sockaddr_in a = loopback(n, port);
@@ -67,8 +85,8 @@ std::vector<std::unique_ptr<Silencer>> silenceOthers(quint16 port, int* count)
             continue;
         // One connection fills the queue; it is never accepted.
         s->filler = socket(AF_INET, SOCK_STREAM, 0);
-        if (::connect(s->filler, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0)
-            ++*count;
+        if (::connect(s->filler, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0)
+            continue;
         keep.push_back(std::move(s));
     }
     return keep;
@@ -80,10 +98,10 @@ double bareProbeMs(const zop::ServerPorts& ports)
 {
     QElapsedTimer clock;
     clock.start();
-    auto probe = [](const std::vector<int>& lasts, quint16 port, int timeoutMs) {
+    auto probe = [](const std::vector<int>& hosts, quint16 port, int timeoutMs) {
         std::vector<int> fds, answered;
         std::vector<pollfd> polls;
-        for (int n : lasts) {
+        for (int n : hosts) {
             const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
             const sockaddr_in a = loopback(n, port);
             ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a);
@@ -105,7 +123,7 @@ double bareProbeMs(const zop::ServerPorts& ports)
                 socklen_t len = sizeof error;
                 getsockopt(fds[i], SOL_SOCKET, SO_ERROR, &error, &len);
                 if (error == 0)
-                    answered.push_back(lasts[i]);
+                    answered.push_back(hosts[i]);
                 polls[i].fd = -1;
             }
         }
@@ -114,7 +132,7 @@ double bareProbeMs(const zop::ServerPorts& ports)
         return answered;
     };
     std::vector<int> all;
-    for (int n = 2; n <= 255; ++n)
+    for (int n = zop::firstScannedHost; n <= zop::lastScannedHost; ++n)
         all.push_back(n);
     probe(probe(all, quint16(ports.first), ports.firstTimeoutMs), quint16(ports.second), ports.secondTimeoutMs);
     return clock.nsecsElapsed() / 1e6;
@@ -141,7 +159,28 @@ void measure(zop::test::ScriptedUi& ui, const QString& what, int runs, double go
     QStringList offered;
     const auto p = zop::bench::pairwise(runs, [&] { return search(ui, &offered); }, [] { return bareProbeMs({}); });
     zop::bench::printPairs(qPrintable(what), "ms", p, goal);
-    std::printf("  servers offered: %s\n", qPrintable(offered.join(QStringLiteral(", "))));
+    if (offered.size() != 2)
+        std::printf("  servers offered: %s (two expected: the figure means nothing)\n",
+                    qPrintable(offered.join(QStringLiteral(", "))));
+}
+
+// Servers on both ports of the two server hosts of a network free now.
+std::vector<std::unique_ptr<QTcpServer>> serversOnAFreeNetwork()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        network = (127u << 16) | (1 + QRandomGenerator::global()->bounded(254u)) << 8
+                  | QRandomGenerator::global()->bounded(256u);
+        std::vector<std::unique_ptr<QTcpServer>> servers;
+        for (int host : serverHosts)
+            for (quint16 port : {12004, 12005}) {
+                auto s = std::make_unique<QTcpServer>();
+                if (s->listen(QHostAddress(addressOf(host)), port))
+                    servers.push_back(std::move(s));
+            }
+        if (servers.size() == 4)
+            return servers;
+    }
+    return {};
 }
 
 } // namespace
@@ -150,27 +189,25 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     zop::test::ScriptedUi ui;
-    zop::setLocalAddressSource([] { return QStringLiteral("127.0.0.1"); });
+    const auto servers = serversOnAFreeNetwork();
+    if (servers.empty()) {
+        std::printf("no free loopback network for the servers\n");
+        return 1;
+    }
+    zop::setLocalAddressSource([] { return addressOf(1); });
     // Names from a table: a reverse lookup must not leave this computer.
     zop::setReverseLookup([](const QString& a) { return QStringLiteral("servidor-") + a.section(u'.', 3); });
 
-    std::vector<std::unique_ptr<QTcpServer>> servers;
-    for (const QString& address : serverAddresses)
-        for (quint16 port : {12004, 12005}) {
-            auto s = std::make_unique<QTcpServer>();
-            if (!s->listen(QHostAddress(address), port)) {
-                std::printf("cannot listen on %s:%u\n", qPrintable(address), port);
-                return 1;
-            }
-            servers.push_back(std::move(s));
-        }
-
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    std::printf("search of 127.0.0.2-255, servers on %s; floor: the same probes made bare with one poll\n",
-                qPrintable(serverAddresses.join(QStringLiteral(" and "))));
-    measure(ui, QStringLiteral("search, other addresses refusing"), runs, 0);
-    int silent = 0;
-    const auto keep = silenceOthers(12004, &silent);
-    measure(ui, QStringLiteral("search, other %1 addresses silent").arg(silent), runs, 1.3);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    std::printf("search of %s-255, servers on .%d and .%d; floor: the same probes made bare with one poll\n",
+                qPrintable(addressOf(2)), serverHosts[0], serverHosts[1]);
+    // Refusals come at once: what is left is the search's own work.
+    measure(ui, QStringLiteral("search, others refusing"), runs, 2.0);
+    // Both sides wait the first probe's time-out; the goal bounds what the
+    // search adds to it.
+    for (int count : {16, 64, 252}) {
+        const auto keep = silence(count, 12004);
+        measure(ui, QStringLiteral("search, %1 silent, others refusing").arg(keep.size()), runs, 1.1);
+    }
     return 0;
 }

@@ -3,8 +3,9 @@
 // against a bare Qt Widgets program with a dialog of nine buttons. The time
 // is taken from the server's own MapNotify (the root window's substructure
 // events), and the peak memory from the kernel's accounting of the ended
-// process. Each pair runs the two in turn; a program that ends before it
-// maps a window is reported at once with its error output.
+// process. Each pair runs the two in turn, in alternating order, on an X
+// server of its own on a display it picks free; a program that ends before
+// it maps a window is reported at once with its error output.
 //   bench_startup [runs]
 #include "data/dm.h"
 #include "monotonic.h"
@@ -149,8 +150,15 @@ void measure(const char* what, int runs, Display& x, const QString& display, con
     zop::bench::Pairs time, memory;
     QTemporaryDir bareFolder;
     for (int i = 0; i < runs; ++i) {
-        const Start a = startOnce(x, display, CONFIGSISTEMA_PROGRAM, folder());
-        const Start b = startOnce(x, display, BARE_MENU_PROGRAM, bareFolder.path());
+        // Alternated, so neither side always comes second, after the other warmed the caches.
+        Start a, b;
+        if (i % 2 == 0) {
+            a = startOnce(x, display, CONFIGSISTEMA_PROGRAM, folder());
+            b = startOnce(x, display, BARE_MENU_PROGRAM, bareFolder.path());
+        } else {
+            b = startOnce(x, display, BARE_MENU_PROGRAM, bareFolder.path());
+            a = startOnce(x, display, CONFIGSISTEMA_PROGRAM, folder());
+        }
         time.measured.push_back(a.ms);
         time.floor.push_back(b.ms);
         time.ratio.push_back(a.ms / b.ms);

@@ -141,8 +141,13 @@ int main(int argc, char** argv)
             }
         };
         for (int i = 0; i <= runs; ++i) {
-            once(0, {QStringLiteral("--once"), folder()});
-            once(1, {QStringLiteral("--bare")});
+            if (i % 2 == 0) {
+                once(0, {QStringLiteral("--once"), folder()});
+                once(1, {QStringLiteral("--bare")});
+            } else {
+                once(1, {QStringLiteral("--bare")});
+                once(0, {QStringLiteral("--once"), folder()});
+            }
             if (i == 0) // the first pair only warms the disk cache
                 figures[0].clear(), figures[1].clear();
         }

@@ -1,17 +1,22 @@
 // What an operator waits for most: from pressing "Terminal de Atendimento e
-// vendas" on the menu to the terminal screen shown and loaded (connect,
-// login lookup, the screen's load), on a data folder and on the PostgreSQL
-// server, against the floor of a bare connection to the same database and
-// a one-row select. In server mode the term texts come from a test file
-// service on a loopback address of its own. The typing of the login is
-// done by script, at once. A second line compares with the same floor plus
-// dialogs of as many controls of the same Qt classes, built bare.
+// vendas" on the menu to the terminal screen's window mapped and exposed by
+// the X server (connect, the login window, the login lookup, the screen's
+// load), on a data folder and on the PostgreSQL server, through a virtual X
+// server of its own. Two cases: an operator's first open, with the system
+// database's connection made afresh, against the floor of a bare
+// connection, a one-row select and bare dialogs of as many controls of the
+// same Qt classes, each shown until exposed; and a later open, with the
+// connection kept, against a one-row select on an open connection and the
+// same dialogs. In server mode the term texts come from a test file service
+// on a loopback address chosen at run time. The typing of the login is done
+// by script, at once. Pairs run in alternating order.
 //   bench_terminalscreen [runs]
 #include "app/frmprinc.h"
 #include "app/frmsenha.h"
 #include "common/errors.h"
 #include "data/provisioning.h"
 #include "floors.h"
+#include "onxvfb.h"
 #include "pairs.h"
 #include "support/fileservice/fileservice.h"
 #include "support/scriptedui.h"
@@ -29,10 +34,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QRandomGenerator>
 #include <QVBoxLayout>
 
 #include <map>
 #include <vector>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace zop;
@@ -40,7 +47,16 @@ using namespace zop::test;
 
 namespace {
 
-const QString serviceAddress = QStringLiteral("127.16.0.16");
+// A loopback address of its own, away from the tests' (127.0.0.x and
+// those derived from a test's name): the file service's port is fixed.
+QString serviceAddress()
+{
+    static const QString address = QStringLiteral("127.%1.%2.%3")
+                                       .arg(QRandomGenerator::global()->bounded(1u, 255u))
+                                       .arg(QRandomGenerator::global()->bounded(256u))
+                                       .arg(QRandomGenerator::global()->bounded(2u, 255u));
+    return address;
+}
 
 // The Qt classes of a dialog's controls, counted: each control by the Qt
 // class it is built on.
@@ -84,23 +100,36 @@ QWidget* bareControl(const QByteArray& qtClass, QWidget* parent)
     return new QWidget(parent); // the rest: frames, pages, views' parts
 }
 
-// The other floor: the bare connection and select, then dialogs of the same
-// controls (by Qt class and number) built bare, shown and closed, as the
-// login and the screen are. What remains above it is the screen's own work.
-double bareScreensMs(TestTerminal& t, Engine engine, const std::vector<Controls>& dialogs)
+void showUntilExposed(QWidget& window)
 {
-    QElapsedTimer clock;
-    clock.start();
-    bench::bareConnectAndSelectMs(t, engine);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, 10000))
+        throw Error(QStringLiteral("a window was never exposed"));
+}
+
+// Bare dialogs of the same controls (by Qt class and number) as the login
+// and the screen, each shown until exposed and closed.
+void bareDialogs(const std::vector<Controls>& dialogs)
+{
     for (const Controls& controls : dialogs) {
         QDialog d;
         auto* layout = new QVBoxLayout(&d);
         for (const auto& [qtClass, count] : controls)
             for (int i = 0; i < count; ++i)
                 layout->addWidget(bareControl(qtClass, &d));
-        d.show();
+        showUntilExposed(d);
         d.hide();
     }
+}
+
+// A one-row select on the open connection of the system database.
+double selectOnOpenConnectionMs(TestTerminal& t)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QSqlQuery q = t.dm().dbdadosbd.run(QStringLiteral("select * from zop_versao limit 1"));
+    if (!q.next())
+        throw Error(QStringLiteral("the select read no row"));
     return clock.nsecsElapsed() / 1e6;
 }
 
@@ -109,6 +138,7 @@ double pressToScreenMs(ScriptedUi& ui, Tfrmprinc& menu, std::vector<Controls>* s
     double shownAt = -1;
     QElapsedTimer clock;
     ui.modalHandlers.enqueue([seen](QDialog& d) {
+        showUntilExposed(d);
         if (seen)
             seen->push_back(controlsOf(d));
         auto& login = static_cast<Tfrmsenha&>(d);
@@ -117,7 +147,8 @@ double pressToScreenMs(ScriptedUi& ui, Tfrmprinc& menu, std::vector<Controls>* s
         QTest::keyClick(login.edtsenha(), Qt::Key_Return);
     });
     ui.modalHandlers.enqueue([&](QDialog& screen) {
-        shownAt = clock.nsecsElapsed() / 1e6; // shown: it loaded when it was shown
+        showUntilExposed(screen); // it loaded when it was shown
+        shownAt = clock.nsecsElapsed() / 1e6;
         if (seen)
             seen->push_back(controlsOf(screen));
         screen.reject();
@@ -129,7 +160,14 @@ double pressToScreenMs(ScriptedUi& ui, Tfrmprinc& menu, std::vector<Controls>* s
     return shownAt;
 }
 
-void measure(Engine engine, const char* what, int runs)
+// As at the first guarded button of a run: no connection to keep.
+void dropConnection(TestTerminal& t)
+{
+    t.dm().dbdadosbd.close();
+    t.dm().tblpath.close();
+}
+
+void measure(Engine engine, const char* where, int runs)
 {
     ScriptedUi ui;
     TestTerminal t;
@@ -137,41 +175,69 @@ void measure(Engine engine, const char* what, int runs)
     db::createFirstOperator(t.dm().dbdadosbd, QStringLiteral("ADM"), QStringLiteral("Dona"), QStringLiteral("S3NHA"));
     std::unique_ptr<FileService> service;
     if (engine == Engine::Postgres) {
-        service = std::make_unique<FileService>(serviceAddress);
+        service = std::make_unique<FileService>(serviceAddress());
         if (!service->listening())
-            throw Error(QStringLiteral("the test file service cannot listen on %1").arg(serviceAddress));
-        t.setPath({{QStringLiteral("hostserver"), serviceAddress}});
+            throw Error(QStringLiteral("the test file service cannot listen on %1").arg(serviceAddress()));
+        t.setPath({{QStringLiteral("hostserver"), serviceAddress()}});
     } else {
         QDir(t.dataFolder()).mkpath(QStringLiteral("documentos"));
     }
     Tfrmprinc menu;
+    showUntilExposed(menu);
     std::vector<Controls> dialogs;
-    pressToScreenMs(ui, menu, &dialogs); // also warms what a first opening loads once
-    const auto p = bench::pairwise(
-        runs, [&] { return pressToScreenMs(ui, menu); }, [&] { return bench::bareConnectAndSelectMs(t, engine); });
-    bench::printPairs(what, "ms", p, 1.5);
+    pressToScreenMs(ui, menu, &dialogs); // also loads what the program loads once a run
+    bareDialogs(dialogs);
     int controls = 0;
     for (const Controls& c : dialogs)
         for (const auto& [qtClass, count] : c)
             controls += count;
-    const auto q = bench::pairwise(
-        runs, [&] { return pressToScreenMs(ui, menu); }, [&] { return bareScreensMs(t, engine, dialogs); });
-    const QString against = QStringLiteral("  same, against %1 bare controls").arg(controls);
-    bench::printPairs(qPrintable(against), "ms", q, 0);
+
+    const auto first = bench::pairwise(
+        runs,
+        [&] {
+            dropConnection(t);
+            return pressToScreenMs(ui, menu);
+        },
+        [&] {
+            QElapsedTimer clock;
+            clock.start();
+            bench::bareConnectAndSelectMs(t, engine);
+            bareDialogs(dialogs);
+            return clock.nsecsElapsed() / 1e6;
+        });
+    bench::printPairs(qPrintable(QStringLiteral("terminal screen, first open, %1").arg(QLatin1String(where))), "ms",
+                      first, 1.5);
+
+    pressToScreenMs(ui, menu); // the connection is made, and kept from here on
+    const auto later = bench::pairwise(
+        runs, [&] { return pressToScreenMs(ui, menu); },
+        [&] {
+            QElapsedTimer clock;
+            clock.start();
+            selectOnOpenConnectionMs(t);
+            bareDialogs(dialogs);
+            return clock.nsecsElapsed() / 1e6;
+        });
+    bench::printPairs(qPrintable(QStringLiteral("terminal screen, later open, %1").arg(QLatin1String(where))), "ms",
+                      later, 1.5);
+    std::printf("  floors: %d bare controls in %zu dialogs, shown until exposed\n", controls, dialogs.size());
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
-    try {
-        measure(Engine::Sqlite, "menu button to terminal screen, data folder", runs);
-        measure(Engine::Postgres, "menu button to terminal screen, PostgreSQL", runs);
-    } catch (const std::exception& e) {
-        std::printf("%s (PostgreSQL: run through scripts/bench.sh, which starts the server)\n", qPrintable(errorText(e)));
-        return 1;
-    }
-    return 0;
+    return bench::onXvfb(argc, argv, [](int count, char** arguments) {
+        QApplication app(count, arguments);
+        const int runs = count > 1 ? std::max(1, atoi(arguments[1])) : 21;
+        try {
+            measure(Engine::Sqlite, "data folder", runs);
+            measure(Engine::Postgres, "PostgreSQL", runs);
+        } catch (const std::exception& e) {
+            std::printf("%s (PostgreSQL: run through scripts/bench.sh, which starts the server)\n",
+                        qPrintable(errorText(e)));
+            return 1;
+        }
+        return 0;
+    });
 }

@@ -10,7 +10,10 @@
 #include "dm.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace zop::fileservice {
 
@@ -291,10 +294,11 @@ QString writeRefusal(const QString& text, const QString& folder, const QString& 
     return lost.isEmpty() ? QString() : lostRefusal(lost, fileName);
 }
 
-TextRead exchange(const QString& document)
+PreparedExchange prepareExchange(const QString& document)
 {
-    const QString hostName = pathText(QStringLiteral("hostserver")).trimmed();
-    HttpRequest post;
+    PreparedExchange prepared;
+    prepared.hostName = pathText(QStringLiteral("hostserver")).trimmed();
+    HttpRequest& post = prepared.post;
     post.method = "POST";
     post.headers = {
         {"Accept", "text/html, */*"},
@@ -308,22 +312,43 @@ TextRead exchange(const QString& document)
     post.totalTimeoutMs = totalMs;
     post.maxBodyBytes = maxSharedTextBytes;
     post.maxRedirects = 15;
+    return prepared;
+}
 
-    // The name lookup and the exchange both wait on the network: neither
-    // holds the window.
-    QString host;
-    const HttpResponse response = runResponsive([&] {
-        host = iphost(hostName);
-        if (host.isEmpty())
-            return HttpResponse();
-        post.url = QStringLiteral("http://%1:%2").arg(host).arg(port);
-        return httpExchange(post);
-    });
+TextRead runExchange(PreparedExchange prepared, int totalBoundMs, const std::atomic<bool>* cancel)
+{
+    HttpRequest& post = prepared.post;
+    if (totalBoundMs > 0)
+        post.totalTimeoutMs = std::min(post.totalTimeoutMs, totalBoundMs);
+    post.cancel = cancel;
+    const QString host = iphost(prepared.hostName);
     if (host.isEmpty())
-        return TextRead::failed(QStringLiteral("O endereço do servidor \"%1\" não foi encontrado.").arg(hostName));
+        return TextRead::failed(QStringLiteral("O endereço do servidor \"%1\" não foi encontrado.").arg(prepared.hostName));
+    post.url = QStringLiteral("http://%1:%2").arg(host).arg(port);
+    const HttpResponse response = httpExchange(post);
     if (!response.ok)
         return TextRead::failed(exchangeFailure(response, QStringLiteral("%1:%2").arg(host).arg(port)));
     return TextRead::done(decodeReply(response.body, response.contentType));
+}
+
+TextRead exchange(const QString& document)
+{
+    // The name lookup and the exchange both wait on the network: neither
+    // holds the window.
+    return runResponsive([prepared = prepareExchange(document)] { return runExchange(prepared); });
+}
+
+int oneBoundMs()
+{
+    return std::max(connectMs, readMs);
+}
+
+QString givenUpReason(const QString& hostName, int boundMs)
+{
+    return QStringLiteral("O serviço de arquivos (%1:%2) não respondeu a tempo: nada em %3 s.")
+        .arg(hostName)
+        .arg(port)
+        .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(boundMs / 1000.0, 'g', 3));
 }
 
 void setExchangeBounds(int connect, int read, int total)
@@ -385,22 +410,49 @@ QString zop::codePageRefusal(const QString& text, const QString& fileName)
         .arg(quotedList(outside), fileName);
 }
 
-zop::TextRead zop::readSharedText(const QString& folder, const QString& fileName)
+zop::SharedTextRead::SharedTextRead(const QString& folder, const QString& fileName)
+    : remote_(dm().remoteMode()), fileName_(fileName)
 {
-    if (!dm().remoteMode())
-        return readTextLines(localFile(folder, fileName), maxSharedTextBytes);
+    if (!remote_) {
+        localFile_ = localFile(folder, fileName);
+        return;
+    }
     const QString document = readRequest(folder, fileName);
     const QStringList lost = lostCharacters(document);
-    if (!lost.isEmpty()) // a name changed on the way would name another file
-        return TextRead::failed(namesRefusal(lost, fileName));
-    const TextRead reply = exchange(document);
+    if (!lost.isEmpty()) { // a name changed on the way would name another file
+        refusal_ = namesRefusal(lost, fileName);
+        return;
+    }
+    exchange_ = prepareExchange(document);
+}
+
+QString zop::SharedTextRead::hostName() const
+{
+    return exchange_.hostName;
+}
+
+zop::TextRead zop::SharedTextRead::run(int totalBoundMs, const std::atomic<bool>* cancel) const
+{
+    if (!remote_)
+        return readTextLines(localFile_, maxSharedTextBytes);
+    if (!refusal_.isEmpty())
+        return TextRead::failed(refusal_);
+    const TextRead reply = runExchange(exchange_, totalBoundMs, cancel);
     if (!reply.ok)
         return reply;
     if (statusOf(reply.text) != u"OK")
-        return TextRead::failed(statusRefusal(reply.text, QStringLiteral("a leitura"), fileName));
+        return TextRead::failed(statusRefusal(reply.text, QStringLiteral("a leitura"), fileName_));
     if (!reply.text.contains(QStringLiteral("<texto>")))
-        return TextRead::failed(QStringLiteral("A resposta do serviço de arquivos não trouxe o texto de %1.").arg(fileName));
+        return TextRead::failed(QStringLiteral("A resposta do serviço de arquivos não trouxe o texto de %1.").arg(fileName_));
     return TextRead::done(replyText(reply.text));
+}
+
+zop::TextRead zop::readSharedText(const QString& folder, const QString& fileName)
+{
+    const SharedTextRead read(folder, fileName);
+    if (!read.remote())
+        return read.run();
+    return runResponsive([&read] { return read.run(); });
 }
 
 zop::Outcome zop::writeSharedText(const QString& text, const QString& folder, const QString& fileName,

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "common/network/http.h"
 #include "common/outcome.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
 
 // Text files of the suite kept beside the system database: read and written
 // directly in the data folder when the system database is a folder, and
@@ -37,6 +40,39 @@ inline constexpr qint64 maxSharedTextBytes = 4 * 1024 * 1024;
 enum class Untravelled {
     Refuse,  // the text is not sent
     Replace, // sent with each replaced (fileservice::withLostReplaced)
+};
+
+namespace fileservice {
+// One exchange with the file service, as far as it can be made where the
+// data module lives: the server's name and the request, with the bounds.
+struct PreparedExchange {
+    QString hostName; // path.hostserver
+    HttpRequest post; // everything but the address
+};
+} // namespace fileservice
+
+// One read of a shared text file, prepared where the data module lives (the
+// route and the server's name come from `path`) and run on any thread, so
+// that reads can wait on the file service side by side, off the window's
+// thread.
+class SharedTextRead {
+public:
+    SharedTextRead(const QString& folder, const QString& fileName);
+
+    bool remote() const { return remote_; }
+    QString fileName() const { return fileName_; }
+    QString hostName() const;
+    // Blocks the calling thread until the read ends, as readSharedText says;
+    // a remote read waits at most totalBoundMs in all (0: the exchange's own
+    // bounds) and stops within a tenth of a second once *cancel is set.
+    TextRead run(int totalBoundMs = 0, const std::atomic<bool>* cancel = nullptr) const;
+
+private:
+    bool remote_;
+    QString fileName_;
+    QString localFile_;
+    QString refusal_; // a name that cannot travel
+    fileservice::PreparedExchange exchange_;
 };
 
 // Reads a shared text file on the current route. ok with the text (possibly
@@ -112,6 +148,15 @@ QString writeRefusal(const QString& text, const QString& folder, const QString& 
 // time-outs (5 s each), the whole exchange (10 s) and maxSharedTextBytes;
 // the window keeps repainting meanwhile (zop::runResponsive).
 TextRead exchange(const QString& document);
+// exchange() in two halves: the first reads `path` (the data module's
+// thread), the second waits on the network and runs on any thread.
+PreparedExchange prepareExchange(const QString& document);
+TextRead runExchange(PreparedExchange prepared, int totalBoundMs = 0, const std::atomic<bool>* cancel = nullptr);
+// The longest single wait of an exchange (the connect or the silence
+// time-out, 5 s): reads made side by side are bounded by it together.
+int oneBoundMs();
+// Why a read given up at that bound failed, as the operator reads it.
+QString givenUpReason(const QString& hostName, int boundMs);
 // Replaces those bounds (tests); (5000, 5000, 10000) restores them.
 void setExchangeBounds(int connectMs, int readMs, int totalMs);
 

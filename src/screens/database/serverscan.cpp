@@ -1,14 +1,12 @@
 #include "serverscan.h"
 
 #include "common/network.h"
+#include "common/network/connectprobes.h"
 
-#include <QEventLoop>
+#include <QAbstractSocket>
 #include <QHostAddress>
-#include <QNetworkProxy>
 #include <QRegularExpression>
-#include <QTcpSocket>
 #include <QThread>
-#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -46,68 +44,6 @@ struct ScanState {
         ++settled;
         changed.notify_all();
     }
-    bool finished()
-    {
-        std::lock_guard lock(mutex);
-        return settled == hostCount;
-    }
-};
-
-// Runs on the worker thread: one socket per probe, all driven by its event loop.
-class Prober {
-public:
-    Prober(const QString& prefix, const ServerPorts& ports, ScanState& state, QEventLoop& loop)
-        : prefix_(prefix), ports_(ports), state_(state), loop_(loop)
-    {
-    }
-
-    void startAll()
-    {
-        for (int i = 0; i < hostCount; ++i) {
-            QHostAddress address;
-            if (!address.setAddress(prefix_ + QString::number(firstHost + i))
-                || address.protocol() != QAbstractSocket::IPv4Protocol) {
-                settle(i, Silent);
-                continue;
-            }
-            probe(i, address, ports_.first, ports_.firstTimeoutMs, true);
-        }
-    }
-
-private:
-    void settle(int index, Outcome o)
-    {
-        state_.settle(index, o);
-        if (state_.finished())
-            loop_.quit();
-    }
-
-    void probe(int index, const QHostAddress& address, int port, int timeoutMs, bool first)
-    {
-        auto* socket = new QTcpSocket(&loop_);
-        socket->setProxy(QNetworkProxy::NoProxy);
-        auto done = std::make_shared<bool>(false);
-        auto finish = [this, socket, done, index, address, first](bool answered) {
-            if (*done)
-                return;
-            *done = true;
-            socket->abort();
-            socket->deleteLater();
-            if (answered && first)
-                probe(index, address, ports_.second, ports_.secondTimeoutMs, false);
-            else
-                settle(index, answered ? Answered : Silent);
-        };
-        QObject::connect(socket, &QTcpSocket::connected, socket, [finish] { finish(true); });
-        QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [finish] { finish(false); });
-        QTimer::singleShot(timeoutMs, socket, [finish] { finish(false); });
-        socket->connectToHost(address, quint16(port));
-    }
-
-    QString prefix_;
-    ServerPorts ports_;
-    ScanState& state_;
-    QEventLoop& loop_;
 };
 
 } // namespace
@@ -121,23 +57,26 @@ std::optional<QStringList> scanServers(const QString& prefix, const std::functio
 
     std::unique_ptr<QThread> worker;
     if (probing) {
+        // Plain sockets and one poll on a thread of its own: hundreds of
+        // sockets of an event loop cost many times what the probes wait.
         worker.reset(QThread::create([prefix, ports, state] {
-            QEventLoop loop;
-            Prober prober(prefix, ports, *state, loop);
-            QTimer stopWatch;
-            QObject::connect(&stopWatch, &QTimer::timeout, &loop, [&] {
-                if (state->stop)
-                    loop.quit();
-            });
-            stopWatch.start(20);
-            prober.startAll();
-            if (!state->finished())
-                loop.exec();
-            // Probes still under way are dropped here, on the thread that owns them.
-            for (QTcpSocket* s : loop.findChildren<QTcpSocket*>()) {
-                s->disconnect();
-                delete s;
+            std::vector<ConnectProbe> first;
+            for (int i = 0; i < hostCount; ++i) {
+                QHostAddress address;
+                if (!address.setAddress(prefix + QString::number(firstHost + i))
+                    || address.protocol() != QAbstractSocket::IPv4Protocol) {
+                    state->settle(i, Silent);
+                    continue;
+                }
+                first.push_back({address, quint16(ports.first), ports.firstTimeoutMs, i, 0});
             }
+            runConnectProbes(std::move(first), state->stop,
+                             [&](const ConnectProbe& p, bool connected) -> std::vector<ConnectProbe> {
+                                 if (connected && p.stage == 0)
+                                     return {{p.address, quint16(ports.second), ports.secondTimeoutMs, p.tag, 1}};
+                                 state->settle(p.tag, connected ? Answered : Silent);
+                                 return {};
+                             });
         }));
         worker->start();
     }

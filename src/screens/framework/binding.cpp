@@ -26,6 +26,7 @@
 #include <QValidator>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace zop::screens {
 
@@ -357,9 +358,19 @@ QString boxName(const QWidget& control)
     return control.objectName();
 }
 
-Binder::Binder(QWidget& form, Store& store, Bindings bindings)
-    : form_(form), store_(store), bindings_(std::move(bindings))
+Binder::Binder(QWidget& form, Store& store, Bindings bindings, std::function<void()> buildControls)
+    : form_(form), store_(store), bindings_(std::move(bindings)), buildControls_(std::move(buildControls))
 {
+}
+
+void Binder::build() const
+{
+    if (!buildControls_)
+        return;
+    const auto make = std::exchange(buildControls_, {});
+    make();
+    if (std::exchange(prepareWhenBuilt_, false))
+        prepareControls();
 }
 
 const db::TableDef& Binder::table() const
@@ -385,6 +396,7 @@ const db::FieldDef& Binder::field(const Binding& b) const
 
 QStringList Binder::problems() const
 {
+    build();
     QStringList list;
     for (const Binding& b : bindings_) {
         const QLatin1String name(b.control);
@@ -405,6 +417,15 @@ QStringList Binder::problems() const
 }
 
 void Binder::prepare() const
+{
+    if (!built()) {
+        prepareWhenBuilt_ = true;
+        return;
+    }
+    prepareControls();
+}
+
+void Binder::prepareControls() const
 {
     for (const Binding& b : bindings_) {
         QObject* c = control(b);
@@ -442,6 +463,7 @@ void Binder::load() const
 
 void Binder::load(const db::RecordView& record) const
 {
+    build();
     for (const Binding& b : bindings_)
         if (b.loads())
             loadOne(b, record);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -122,7 +123,10 @@ using Bindings = std::vector<Binding>;
 // screen's table. Several binders may share one store.
 class Binder {
 public:
-    Binder(QWidget& form, Store& store, Bindings bindings);
+    // `buildControls`, when given, makes the bound controls (a page built
+    // when it is first shown): it runs before the binder first reaches one
+    // of them, and a prepare() asked for earlier is applied right after.
+    Binder(QWidget& form, Store& store, Bindings bindings, std::function<void()> buildControls = {});
 
     Store& store() const { return store_; }
     QWidget& form() const { return form_; }
@@ -143,7 +147,13 @@ public:
     // from the table, for the test that checks every screen's table.
     QStringList problems() const;
 
+    // Whether the bound controls exist (always, unless made on first use).
+    bool built() const { return !buildControls_; }
+    // Makes them now when they are made on first use.
+    void build() const;
+
 private:
+    void prepareControls() const;
     QObject* control(const Binding& b) const;
     const db::FieldDef& field(const Binding& b) const;
     void loadOne(const Binding& b, const db::RecordView& record) const;
@@ -156,6 +166,8 @@ private:
     Bindings bindings_;
     // Control -> stored text of a list whose stored value no item shows.
     mutable QHash<QString, QString> unshown_;
+    mutable std::function<void()> buildControls_;
+    mutable bool prepareWhenBuilt_ = false;
 };
 
 // Whole number of "0" followed by the text, as the screens read integers.

@@ -78,9 +78,9 @@ private:
 
 Screen::Screen(QWidget* parent) : QDialog(parent) {}
 
-const Binder& Screen::bind(Store& store, Bindings bindings)
+const Binder& Screen::bind(Store& store, Bindings bindings, std::function<void()> buildControls)
 {
-    owned_.push_back(std::make_unique<Binder>(*this, store, std::move(bindings)));
+    owned_.push_back(std::make_unique<Binder>(*this, store, std::move(bindings), std::move(buildControls)));
     binders_.push_back(owned_.back().get());
     return *owned_.back();
 }

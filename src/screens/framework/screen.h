@@ -40,7 +40,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Declares a binding table of the screen over one of its stores; the
     // screen owns the binder.
-    const Binder& bind(Store& store, Bindings bindings);
+    // `buildControls` makes its controls when the binder first needs them.
+    const Binder& bind(Store& store, Bindings bindings, std::function<void()> buildControls = {});
     // Attaches what the rows of every bound table say besides their values:
     // key behaviours, hints and pickers. Esc in a box that navigates presses
     // the leave button; `extra` is added to every such box (a function key

@@ -49,10 +49,9 @@ Tfrmconfigpix::Tfrmconfigpix(QWidget* parent)
     outerPages_->addPage(ui_->TabSheet25, {}, [this] { pixPages_->loadVisible(); });
     outerPages_->addPage(ui_->TabSheet28, {pinPad_});
 
-    for (const Binder* b : binders())
-        for (const Binding& binding : b->bindings())
-            if (binding.with.secret)
-                addRevealButton(*findControl<QLineEdit>(*this, binding.control));
+    // The provider pages add theirs when they are built.
+    for (const Binder* b : {&general_, pinPad_})
+        addRevealButtons(*b);
 
     onClick(ui_->btnsalvaconfigspix, [this] { saveVisiblePixPage(); });
     onClick(ui_->btncancelaconfigspix, [this] { reject(); });
@@ -63,26 +62,50 @@ Tfrmconfigpix::Tfrmconfigpix(QWidget* parent)
 
 Tfrmconfigpix::~Tfrmconfigpix() = default;
 
+// Seventeen pages of rows cost more to build than the whole rest of the
+// screen, and an operator looks at one or two: each is built the first
+// time it is shown (or its binder otherwise needs its controls).
 void Tfrmconfigpix::buildProviderPages()
 {
     for (const ProviderPage& provider : providerPages) {
         auto* tab = findControl<QWidget>(*ui_->pgconfigspix, provider.tab);
-        auto* rowsPage = findControl<QWidget>(*ui_->pgconfigspix, provider.rows.name);
-        buildPage(provider.rows, rowsPage);
-        pixPages_->addPage(tab, {&bind(path_, bindingsOf(provider.rows))});
-        connectFileButtons(provider.rows, *rowsPage);
-
-        QLineEdit* key = nullptr;
-        QComboBox* type = nullptr;
-        for (const FieldDecl& f : provider.rows.fields) {
-            if (qstrcmp(f.label, keyLabel) == 0)
-                key = findControl<QLineEdit>(*rowsPage, f.binding.control);
-            if (qstrcmp(f.binding.field, keyTypeField) == 0)
-                type = findControl<QComboBox>(*rowsPage, f.binding.control);
-        }
-        if (key && type)
-            attachKeyHint(*key, *type);
+        const Binder& page = bind(path_, bindingsOf(provider.rows), [this, &provider] { buildProviderPage(provider); });
+        pixPages_->addPage(tab, {&page});
     }
+}
+
+void Tfrmconfigpix::buildProviderPage(const ProviderPage& provider)
+{
+    auto* rowsPage = findControl<QWidget>(*ui_->pgconfigspix, provider.rows.name);
+    buildPage(provider.rows, rowsPage);
+    connectFileButtons(provider.rows, *rowsPage);
+
+    QLineEdit* key = nullptr;
+    QComboBox* type = nullptr;
+    for (const FieldDecl& f : provider.rows.fields) {
+        if (qstrcmp(f.label, keyLabel) == 0)
+            key = findControl<QLineEdit>(*rowsPage, f.binding.control);
+        if (qstrcmp(f.binding.field, keyTypeField) == 0)
+            type = findControl<QComboBox>(*rowsPage, f.binding.control);
+    }
+    if (key && type)
+        attachKeyHint(*key, *type);
+    for (const FieldDecl& f : provider.rows.fields)
+        if (f.binding.with.secret)
+            addRevealButton(*findControl<QLineEdit>(*rowsPage, f.binding.control));
+    // Made while the page is already on screen: shown now, not at the next
+    // turn of the event loop.
+    if (rowsPage->isVisible())
+        for (QWidget* w : rowsPage->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+                w->show();
+}
+
+void Tfrmconfigpix::addRevealButtons(const Binder& binder)
+{
+    for (const Binding& binding : binder.bindings())
+        if (binding.with.secret)
+            addRevealButton(*findControl<QLineEdit>(*this, binding.control));
 }
 
 // Each "..." fills the box beside it with the chosen file's name; one that

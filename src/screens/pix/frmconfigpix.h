@@ -13,6 +13,9 @@ class Tfrmconfigpix;
 namespace zop::screens {
 
 class PageSet;
+namespace pix {
+struct ProviderPage;
+}
 
 // The PIX provider in use, the general PIX settings, each provider's
 // credentials and the PIN pad's serial port, all fields of `path`. Each
@@ -29,6 +32,8 @@ protected:
 
 private:
     void buildProviderPages();
+    void buildProviderPage(const pix::ProviderPage& provider);
+    void addRevealButtons(const Binder& binder);
     void connectFileButtons(const PageDecl& rows, const QWidget& page);
     void saveVisiblePixPage();
     void savePinPad();

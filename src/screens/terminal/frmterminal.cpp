@@ -49,6 +49,11 @@ Tfrmterminal::Tfrmterminal(QWidget* parent)
 
 Tfrmterminal::~Tfrmterminal() = default;
 
+bool Tfrmterminal::readingTerms() const
+{
+    return terms_->reading();
+}
+
 void Tfrmterminal::load()
 {
     identifiersAndSwitches_.load();
@@ -83,6 +88,9 @@ void Tfrmterminal::fillPaymentLists()
 
 void Tfrmterminal::save()
 {
+    // A term still being read is waited for (at most the read's bound), so
+    // the save sees each box filled or marked.
+    terms_->finishReading();
     for (const auto& list : terminal::paymentEvents)
         if (chosenEntry(*findControl<QComboBox>(*this, list.control)) < 0) {
             say(paymentAlert);

@@ -22,6 +22,9 @@ public:
     explicit Tfrmterminal(QWidget* parent = nullptr);
     ~Tfrmterminal() override;
 
+    // Whether a term text is still being read from the file service.
+    bool readingTerms() const;
+
 protected:
     void load() override;
 

@@ -60,28 +60,75 @@ TermFiles::TermFiles(QWidget& form, const std::vector<terminal::TermText>& texts
 
 void TermFiles::load()
 {
+    reads_.reset(); // reads of an earlier load are given up: this one reads afresh
     const QString folder = pastadocumentos();
-    for (Box& box : boxes_) {
-        const QString fileName = QLatin1String(box.fileName);
-        const TextRead read = readSharedText(folder, fileName);
-        if (!read.ok) {
-            mark(box, QStringLiteral("Não foi possível ler %1: %2").arg(fileName, read.reason));
-            continue;
-        }
-        const QString text = plainFromLines(read.text);
-        if (!fitsTermBox(text)) {
-            mark(box, QStringLiteral("%1 tem %2 caracteres, mais do que se edita aqui (%3).")
-                          .arg(fileName)
-                          .arg(read.text.size())
-                          .arg(maxTermTextLength));
-            continue;
-        }
-        box.unread = false;
-        box.edit->setReadOnly(false);
-        box.edit->setPlainText(text);
-        box.note->hide();
-        box.retype->hide();
+    std::vector<SharedTextRead> reads;
+    for (const Box& box : boxes_)
+        reads.emplace_back(folder, QLatin1String(box.fileName));
+    if (!dm().remoteMode()) {
+        // The data folder is read where the system database beside it is.
+        for (std::size_t i = 0; i < boxes_.size(); ++i)
+            show(boxes_[i], reads[i].run());
+        return;
     }
+    if (boxes_.empty())
+        return;
+    const int bound = fileservice::oneBoundMs();
+    std::vector<BoundedJobs<TextRead>::Job> jobs;
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        showReading(boxes_[i]);
+        jobs.push_back([read = reads[i], bound](const std::atomic<bool>& cancel) { return read.run(bound, &cancel); });
+    }
+    reads_ = std::make_unique<BoundedJobs<TextRead>>(
+        std::move(jobs), bound,
+        [hostName = reads.front().hostName(), bound](std::size_t) {
+            return TextRead::failed(fileservice::givenUpReason(hostName, bound));
+        },
+        [this](std::size_t i, const TextRead& read) { show(boxes_[i], read); });
+}
+
+bool TermFiles::reading() const
+{
+    return reads_ && reads_->running();
+}
+
+void TermFiles::finishReading()
+{
+    if (reads_)
+        reads_->waitUntilEnded();
+}
+
+void TermFiles::show(Box& box, const TextRead& read)
+{
+    const QString fileName = QLatin1String(box.fileName);
+    if (!read.ok) {
+        mark(box, QStringLiteral("Não foi possível ler %1: %2").arg(fileName, read.reason));
+        return;
+    }
+    const QString text = plainFromLines(read.text);
+    if (!fitsTermBox(text)) {
+        mark(box, QStringLiteral("%1 tem %2 caracteres, mais do que se edita aqui (%3).")
+                      .arg(fileName)
+                      .arg(read.text.size())
+                      .arg(maxTermTextLength));
+        return;
+    }
+    box.unread = false;
+    box.edit->setReadOnly(false);
+    box.edit->setPlainText(text);
+    box.note->hide();
+    box.retype->hide();
+}
+
+// Left alone by a save until its read ends.
+void TermFiles::showReading(Box& box)
+{
+    box.unread = true;
+    box.edit->clear();
+    box.edit->setReadOnly(true);
+    box.note->setText(QStringLiteral("Lendo %1 do servidor...").arg(QLatin1String(box.fileName)));
+    box.note->show();
+    box.retype->hide();
 }
 
 void TermFiles::mark(Box& box, const QString& why)

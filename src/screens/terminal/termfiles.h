@@ -1,9 +1,11 @@
 #pragma once
 
+#include "common/boundedjobs.h"
 #include "data/fileexchange.h"
 #include "terminalbindings.h"
 
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,7 +26,15 @@ public:
     TermFiles(QWidget& form, const std::vector<terminal::TermText>& texts);
 
     // Reads every file on the current route; never stops on a failure.
+    // Through the file service the reads run side by side, off the window's
+    // thread, and together wait at most one bound: the boxes show that they
+    // are being read and are filled, or marked, as each read ends.
     void load();
+    // Whether a read has not ended yet.
+    bool reading() const;
+    // Returns once every read has ended (at most the bound), its box filled
+    // or marked; the window repaints meanwhile but takes no input.
+    void finishReading();
 
     // One file a save writes, as decided before the first write.
     struct Write {
@@ -52,10 +62,13 @@ private:
         QPushButton* retype;
         bool unread = false; // the file is left alone by a save
     };
+    static void show(Box& box, const TextRead& read);
+    static void showReading(Box& box);
     static void mark(Box& box, const QString& why);
     static void retype(Box& box);
 
     std::vector<Box> boxes_;
+    std::unique_ptr<BoundedJobs<TextRead>> reads_;
 };
 
 } // namespace zop::screens

@@ -46,6 +46,13 @@ struct PixScreen {
 
     QTabWidget* pixPages() { return at<QTabWidget>("pgconfigspix"); }
     void showPage(const char* tab) { pixPages()->setCurrentWidget(at<QWidget>(tab)); }
+    // Every provider page shown once (each is built when first shown), then the general page again.
+    void showEveryPage()
+    {
+        for (const auto& p : screens::pix::providerPages)
+            showPage(p.tab);
+        showPage("tabgeral");
+    }
     void showPinPad() { at<QTabWidget>("pgintegracoes")->setCurrentWidget(at<QWidget>("TabSheet28")); }
     void save() { QTest::mouseClick(at<QPushButton>("btnsalvaconfigspix"), Qt::LeftButton); }
     void savePinPad() { QTest::mouseClick(at<QPushButton>("btnsalvapinpad"), Qt::LeftButton); }

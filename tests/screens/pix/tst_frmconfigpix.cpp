@@ -355,6 +355,7 @@ private slots:
         QFETCH(QString, typed);
         QCOMPARE(typed.size() <= 77, true);
         PixScreen s({{"Pix_PSPBB_Chave", "BB"}});
+        s.showEveryPage(); // a provider page is built when first shown
         auto* e = s.at<QLineEdit>(box.toLatin1().constData());
         // Each provider's page saves on its own: show the one holding the box.
         for (QWidget* page = e; page; page = page->parentWidget())

@@ -405,9 +405,35 @@ private slots:
         }
     }
 
+    // A provider page is built the first time it is shown: a screen opened
+    // on its general page holds no provider's controls, and showing one
+    // page builds that page alone, masked, with its eyes, loaded from `path`.
+    void providerPageIsBuiltWhenFirstShown()
+    {
+        PixScreen s({{"idpdv1", "PDV"}, {"pix_PSPBB_ClienteID", "CLIENTE BB"}});
+        auto builtControls = [&](const ProviderPage& p) {
+            QStringList found;
+            for (const auto& b : screens::bindingsOf(p.rows))
+                if (s.form->findChild<QWidget*>(b.control))
+                    found << b.control;
+            return found;
+        };
+        for (const ProviderPage& p : screens::pix::providerPages)
+            QCOMPARE(builtControls(p), QStringList());
+        s.showPage("tabbb");
+        QCOMPARE(s.at<QLineEdit>("edtBBClientID")->text(), QString("CLIENTE BB"));
+        QCOMPARE(s.at<QLineEdit>("edtBBClientSecret")->echoMode(), QLineEdit::Password);
+        QVERIFY(s.form->findChild<QToolButton*>("edtBBClientSecretVer"));
+        QVERIFY(s.form->findChild<QLabel*>("cbxBBTipoChaveDica"));
+        for (const ProviderPage& p : screens::pix::providerPages)
+            if (QLatin1String(p.tab) != QLatin1String("tabbb"))
+                QCOMPARE(builtControls(p), QStringList());
+    }
+
     void secretsAreMaskedWithStars()
     {
         PixScreen s;
+        s.showEveryPage();
         QStringList masked;
         for (auto* e : s.form->findChildren<QLineEdit*>())
             if (e->echoMode() == QLineEdit::Password)
@@ -432,6 +458,7 @@ private slots:
         QTest::mouseRelease(eye, Qt::LeftButton);
         QCOMPARE(secret->echoMode(), QLineEdit::Password);
         // Every bound secret has one.
+        s.showEveryPage();
         for (const QString& name : maskedBoxes)
             if (!name.contains("Extrair"))
                 QVERIFY2(s.form->findChild<QToolButton*>(name + "Ver"), qPrintable(name));
@@ -461,6 +488,7 @@ private slots:
         QCOMPARE(s.column("Pix_TipoChave").toInt(), 2);
 
         // Every page with a key and a key type has its hint line.
+        s.showEveryPage();
         for (const ProviderPage& p : screens::pix::providerPages) {
             const QString list = keyTypeControl(p);
             if (!list.isEmpty())

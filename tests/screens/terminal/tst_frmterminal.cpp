@@ -5,6 +5,7 @@
 #include "support/shop.h"
 
 #include "screens/terminal/frmterminal.h"
+#include "termsread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,7 +98,7 @@ private slots:
         termFilesOnTheServer(shop);
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
         for (const auto& [control, field] : pathEdits)
             QVERIFY2(child<QLineEdit>(form, control)->text().isEmpty(), control);
@@ -169,7 +170,7 @@ private slots:
         shop.putTermText("termo_orcamentos.txt", "Validade 10 dias\r\n");
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
         for (int i = 0; i < pathEdits.size(); ++i)
             QCOMPARE(child<QLineEdit>(form, pathEdits[i].first)->text(), QString("valor %1").arg(i));
@@ -209,7 +210,7 @@ private slots:
         termFilesOnTheServer(shop);
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         QVERIFY(QTest::qWaitForWindowActive(&form));
         auto* id1 = child<QLineEdit>(form, "edtid1");
         // 22 typed: the box takes 20, but the field holds 15, and so does the box.
@@ -280,7 +281,7 @@ private slots:
         expected.sort();
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         const QVariantMap before = shop.pathAndConfignf();
         fillEveryBoundControl(form);
         click(form, "btsalvar");
@@ -312,7 +313,7 @@ private slots:
         bool saved = false;
         if (connected) {
             Tfrmterminal form;
-            form.show();
+            QVERIFY(showRead(form));
             choosePayments(form);
             child<QCheckBox>(form, "cblctofechamento")->setChecked(true);
             click(form, "btsalvar");
@@ -344,7 +345,7 @@ private slots:
         shop.terminal.setPath({{"idpdv1", "ANTES"}});
         QVERIFY(shop.dm().conectabd());
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         QCOMPARE(shop.ui.alerts.size(), 1);
         QVERIFY2(shop.ui.alerts[0].message.contains("confignf.TA_Lancar_Turno_detalhado"), qPrintable(shop.ui.alerts[0].message));
         QVERIFY(shop.ui.alerts[0].message.contains("configsistema-admin atualizar"));
@@ -363,7 +364,7 @@ private slots:
         Shop shop(Engine::Sqlite);
         shop.addCashAndExchange();
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         choosePayments(form);
         child<QCheckBox>(form, "cblctofechamento")->setChecked(true);
         click(form, "btsalvar");
@@ -421,7 +422,7 @@ private slots:
         const QStringList filesBefore = shop.documentFiles();
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         QCOMPARE(child<QComboBox>(form, "cbformatroco")->currentIndex(), trocoIndex);
         QCOMPARE(child<QComboBox>(form, "cbformatroca")->currentIndex(), trocaIndex);
         if (trocoIndex < 0)
@@ -454,7 +455,7 @@ private slots:
         Shop shop(Engine::Sqlite);
         shop.addCashAndExchange();
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         child<QLineEdit>(form, "edtid1")->setText("NOVO");
         // The picker may give a folder longer than the 20 characters typed here.
         const QString folder = "/opt/integracoes/tef/pay-go/entrada-e-saida";
@@ -499,7 +500,7 @@ private slots:
         const QStringList filesBefore = shop.documentFiles();
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         child<QLineEdit>(form, "edtid1")->setText("DEPOIS");
         child<QCheckBox>(form, "cbprevenda")->setChecked(true);
         child<QCheckBox>(form, "cblctofechamento")->setChecked(true);
@@ -539,7 +540,7 @@ private slots:
         const QVariantMap pathBefore = shop.path();
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         choosePayments(form);
         child<QLineEdit>(form, "edtid1")->setText("NOVO");
         child<QCheckBox>(form, "cblctofechamento")->setChecked(true);
@@ -572,7 +573,7 @@ private slots:
         shop.putTermText("termo.txt", "antigo\r\n");
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         choosePayments(form);
         QVERIFY(QDir(shop.terminal.dataFolder()).mkpath("documentos/termo_orcamentos.txt"));
         child<QPlainTextEdit>(form, "edttermo")->setPlainText(QString("novo termo ").repeated(2000));
@@ -615,7 +616,7 @@ private slots:
         shop.terminal.setPath({{"paygoqrcode", stored}, {"paygo_codEmpresa", "EMP1"}, {"idpdv1", "GUARDADO"}});
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         child<QLineEdit>(form, "edtid1")->setText("NAO SALVO");
         child<QComboBox>(form, "cbformatroco")->setCurrentIndex(0);
 
@@ -661,7 +662,7 @@ private slots:
         const QVariantMap before = shop.path();
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         shop.ui.modalHandlers.enqueue([&](QDialog& tef) {
             child<QComboBox>(tef, "cb_qrcode")->setCurrentIndex(3);
             auto* operador = child<QLineEdit>(tef, "edtoperador");
@@ -682,7 +683,7 @@ private slots:
     {
         Shop shop(Engine::Sqlite);
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         QVERIFY(QTest::qWaitForWindowActive(&form));
         auto* id1 = child<QLineEdit>(form, "edtid1");
         QTRY_COMPARE(QApplication::focusWidget(), id1);

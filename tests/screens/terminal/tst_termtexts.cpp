@@ -8,17 +8,21 @@
 #include "common/texts.h"
 #include "data/fileexchange.h"
 #include "screens/terminal/frmterminal.h"
+#include "support/http/httppeer.h"
+#include "termsread.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace zop;
 using namespace zop::test;
@@ -181,7 +185,7 @@ private slots:
         const int unread = engine == Engine::Postgres ? 2 : 1;
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
         QVERIFY(shop.ui.alerts.isEmpty());
         QCOMPARE(child<QLineEdit>(form, "edtid1")->text(), QString("GUARDADO"));
@@ -240,7 +244,7 @@ private slots:
         setFault(shop, fault);
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         QVERIFY(QTest::qWaitForWindowActive(&form));
         auto* box = child<QPlainTextEdit>(form, "edttermo");
         QVERIFY(box->isReadOnly());
@@ -277,7 +281,7 @@ private slots:
             QVERIFY(QFile::remove(shop.localFile(termo)));
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         child<QLineEdit>(form, "edtid1")->setText("NOVO");
         child<QCheckBox>(form, "cblctofechamento")->setChecked(true);
         child<QPlainTextEdit>(form, "edttermo")->setPlainText("Novo termo");
@@ -333,7 +337,7 @@ private slots:
         Shop shop(Engine::Sqlite);
         storedShop(shop);
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         QVERIFY(QTest::qWaitForWindowActive(&form));
         auto* box = child<QPlainTextEdit>(form, "edttermo");
         box->setPlainText(QString(before, u'a'));
@@ -379,7 +383,7 @@ private slots:
         const QStringList filesBefore = termFiles(shop, {termo});
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         auto* box = child<QPlainTextEdit>(form, "edttermo");
         auto* note = form.findChild<QLabel*>("lbtermo_aviso");
         QVERIFY(note);
@@ -422,7 +426,7 @@ private slots:
         const QStringList filesBefore = termFiles(shop);
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         child<QLineEdit>(form, "edtid1")->setText("NOVO");
         child<QPlainTextEdit>(form, "edttermo")->setPlainText(QString("Termo ") + QChar(0xD83D) + "x");
         click(form, "btsalvar");
@@ -469,7 +473,7 @@ private slots:
         shop.ui.alertAnswers.enqueue(replace);
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         child<QLineEdit>(form, "edtid1")->setText("NOVO");
         child<QCheckBox>(form, "cblctofechamento")->setChecked(true);
         child<QPlainTextEdit>(form, "edttermo")->setPlainText("Declaração de dívida");
@@ -518,7 +522,7 @@ private slots:
         const QStringList filesBefore = termFiles(shop);
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         child<QLineEdit>(form, "edtid1")->setText("NOVO");
         child<QPlainTextEdit>(form, "edttermo")->setPlainText(text);
         click(form, "btsalvar");
@@ -551,7 +555,7 @@ private slots:
         shop.ui.alertAnswers.enqueue(true); // were it asked to replace, yes
 
         Tfrmterminal form;
-        form.show();
+        QVERIFY(showRead(form));
         child<QLineEdit>(form, "edtid1")->setText("NOVO");
         child<QCheckBox>(form, "cblctofechamento")->setChecked(true);
         child<QPlainTextEdit>(form, "edt_orcamentos")->setPlainText("Taxa \u0101 combinar");
@@ -565,6 +569,121 @@ private slots:
         QCOMPARE(shop.confignf(), confignfBefore);
         QCOMPARE(termFiles(shop), filesBefore);
         QVERIFY(writesSent(shop).isEmpty());
+    }
+
+    // A file service that takes the connection and never answers holds
+    // neither the window nor the operator: the screen shows its settings
+    // while both terms are asked for side by side, its thread stays free,
+    // and both boxes are marked once one bound has passed, not one each.
+    void silentServiceHoldsNothing()
+    {
+        Shop shop(Engine::Postgres);
+        storedShop(shop);
+        shop.service.reset();
+        QAtomicInt asked = 0;
+        HttpPeer silent(Shop::serviceAddress(), fileservice::port, [&](const QByteArray&) {
+            asked.ref();
+            HttpPeer::Answer a;
+            a.stall = true;
+            return a;
+        });
+        QVERIFY(silent.listening());
+        constexpr int bound = 3000;
+        fileservice::setExchangeBounds(bound, bound, 2 * bound);
+
+        QElapsedTimer clock;
+        clock.start();
+        Tfrmterminal form;
+        form.show();
+        QVERIFY(form.isVisible());
+        QVERIFY(form.readingTerms());
+        QCOMPARE(child<QLineEdit>(form, "edtid1")->text(), QString("GUARDADO"));
+        QCOMPARE(child<QComboBox>(form, "cbformatroco")->currentText(), QString("Dinheiro"));
+        for (const TermBox& t : termBoxes) {
+            QVERIFY2(child<QPlainTextEdit>(form, t.edit)->isReadOnly(), t.edit);
+            const QString note = child<QLabel>(form, t.note)->text();
+            QVERIFY2(note.contains(t.file) && note.contains("Lendo"), qPrintable(note));
+        }
+        // Both requests wait on the service at once, and meanwhile the
+        // window's events, a timer's and a typed key's, are handled.
+        QTRY_COMPARE_WITH_TIMEOUT(asked.loadRelaxed(), 2, bound);
+        bool ticked = false;
+        QTimer::singleShot(10, &form, [&] { ticked = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(ticked, bound);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(child<QLineEdit>(form, "edtid1"), Qt::Key_End);
+        QTest::keyClicks(child<QLineEdit>(form, "edtid1"), "X");
+        QVERIFY(form.readingTerms());
+        QCOMPARE(child<QLineEdit>(form, "edtid1")->text(), QString("GUARDADOX"));
+
+        QVERIFY(QTest::qWaitFor([&] { return !form.readingTerms(); }, 4 * bound));
+        QVERIFY2(clock.elapsed() < 2 * bound, qPrintable(QString::number(clock.elapsed())));
+        for (const TermBox& t : termBoxes) {
+            QVERIFY2(child<QPlainTextEdit>(form, t.edit)->isReadOnly(), t.edit);
+            const QString note = child<QLabel>(form, t.note)->text();
+            QVERIFY2(note.contains(t.file) && note.contains("não respondeu a tempo"), qPrintable(note));
+            QVERIFY(child<QPushButton>(form, t.retype)->isVisibleTo(&form));
+        }
+        QCOMPARE(asked.loadRelaxed(), 2);
+        QVERIFY(shop.ui.alerts.isEmpty());
+        QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
+    }
+
+    // A save pressed while the terms are still being read waits for the
+    // reads to end: the settings are written, a term that was read is
+    // written back as it was, and one the service never gave stays as it is.
+    void saveWhileTermsAreReadWaits_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("service answering late") << true;
+        QTest::newRow("service silent") << false;
+    }
+
+    void saveWhileTermsAreReadWaits()
+    {
+        QFETCH(bool, answers);
+        Shop shop(Engine::Postgres);
+        storedShop(shop);
+        std::unique_ptr<HttpPeer> silent;
+        constexpr int bound = 1500;
+        fileservice::setExchangeBounds(bound, bound, 2 * bound);
+        if (answers) {
+            FileService::Options o;
+            o.delayMs = bound / 3;
+            shop.service->setOptions(o);
+        } else {
+            shop.service.reset();
+            silent = std::make_unique<HttpPeer>(Shop::serviceAddress(), fileservice::port, [](const QByteArray&) {
+                HttpPeer::Answer a;
+                a.stall = true;
+                return a;
+            });
+            QVERIFY(silent->listening());
+        }
+
+        Tfrmterminal form;
+        form.show();
+        QVERIFY(form.readingTerms());
+        child<QCheckBox>(form, "cbprevenda")->setChecked(true);
+        click(form, "btsalvar");
+
+        QVERIFY(!form.readingTerms());
+        QVERIFY2(shop.ui.errors.isEmpty(), qPrintable(shop.ui.errors.join("; ")));
+        QVERIFY(shop.ui.alerts.isEmpty());
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QVERIFY(shop.pathValue("TA_prevenda").toBool());
+        if (answers) {
+            QCOMPARE(writesSent(shop), QStringList({termo, orcamentos}));
+            QCOMPARE(shop.routeText(termo), QString("Prometo pagar\r\nem 30 dias\r\n"));
+            QCOMPARE(shop.localText(termo), QString("Prometo pagar\r\nem 30 dias\r\n"));
+        } else {
+            for (const TermBox& t : termBoxes) {
+                const QString note = child<QLabel>(form, t.note)->text();
+                QVERIFY2(note.contains("não respondeu a tempo"), qPrintable(note));
+            }
+            QCOMPARE(shop.localText(termo), QString("copia local\r\n"));
+            QCOMPARE(shop.localText(orcamentos), QString("copia local\r\n"));
+        }
     }
 };
 
