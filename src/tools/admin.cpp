@@ -16,6 +16,7 @@
 #include "data/printermodels.h"
 #include "data/provisioning.h"
 #include "data/schemaupgrade.h"
+#include "historico.h"
 #include "testarsefaz.h"
 
 #include <QCommandLineParser>
@@ -161,6 +162,8 @@ int main(int argc, char** argv)
     zop::installQtPortuguese(app);
     if (app.arguments().value(1) == QLatin1String("testar-sefaz"))
         return zop::tools::testarSefaz(app.arguments().mid(2));
+    if (app.arguments().value(1) == QLatin1String("historico"))
+        return zop::tools::historico(app.arguments().mid(2));
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(
@@ -173,6 +176,7 @@ int main(int argc, char** argv)
         "  terminal servidor  o mesmo para o banco do servidor das opções --host, --porta,\n"
         "                     --usuario, --banco (pede a senha do usuário do servidor)\n"
         "  testar-sefaz       consulta o status do serviço da SEFAZ (testar-sefaz --help)\n"
+        "  historico [--desde DATA]  o histórico de alterações deste terminal e da loja, em CSV\n"
         "  atualizar [PASTA]  acrescenta as tabelas e colunas que faltam (na pasta, ou no\n"
         "                     servidor das opções --host, --porta, --usuario, --banco);\n"
         "                     no servidor, com o usuário dono das tabelas; na pasta de\n"

@@ -62,6 +62,7 @@ void MenuTest::buttonsInTheirOrder()
         QStringLiteral("btimpressoras=Impressoras"),
         QStringLiteral("btnpix=PIX e Pin-Pad"),
         QStringLiteral("btvolta=ESC - Fechar"),
+        QStringLiteral("bthistorico=Histórico de alterações"),
     };
     QCOMPARE(buttonOrder(form), expected);
     QStringList guarded;
@@ -178,6 +179,7 @@ void MenuTest::guardedButtonsStopAtTheConnectionAlert_data()
     for (const MenuButton& b : menuButtons())
         if (b.guarded)
             QTest::newRow(b.control) << QString::fromLatin1(b.control);
+    QTest::newRow("bthistorico") << QStringLiteral("bthistorico");
 }
 
 void MenuTest::guardedButtonsStopAtTheConnectionAlert()

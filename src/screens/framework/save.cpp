@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/uiservices.h"
 #include "data/database.h"
+#include "savehistory.h"
 #include "store.h"
 
 #include <algorithm>
@@ -10,9 +11,6 @@
 namespace zop::screens {
 
 namespace {
-
-// The values of a step grouped by store, in the order the stores first appear.
-using StoreWrites = std::vector<std::pair<Store*, std::vector<PendingValue>>>;
 
 StoreWrites collectStep(const SaveStep& step)
 {
@@ -30,26 +28,10 @@ StoreWrites collectStep(const SaveStep& step)
 
 void runStep(const SaveStep& step, const StoreWrites& writes)
 {
-    auto write = [&] {
-        for (const auto& [store, values] : writes)
-            store->write(values);
-        if (step.action)
-            step.action();
-    };
-    if (!step.transaction) {
-        write();
-        return;
-    }
-    step.transaction->startTransaction();
     try {
-        write();
-        step.transaction->commitForced();
+        writeWithHistory(step.binders, writes, step.transaction, step.action);
     } catch (...) {
-        try {
-            step.transaction->rollback();
-        } catch (...) {
-            // the refusal that got us here is the one worth showing
-        }
+        // Rolled back: what the stores read or posted is not to be trusted.
         for (const auto& w : writes)
             w.first->forget();
         throw;

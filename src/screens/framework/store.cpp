@@ -50,6 +50,18 @@ QStringList Store::missing(const QStringList&) const
     return {};
 }
 
+QHash<QString, QString> Store::storedTexts(const QStringList& fields)
+{
+    QHash<QString, QString> texts;
+    const db::RecordView& now = record();
+    for (const QString& f : fields) {
+        const db::FieldDef* def = table().field(f);
+        const QVariant v = now.fieldValue(f);
+        texts.insert(f.toLower(), def ? db::valueText(db::normalized(v, def->type), def->type) : v.toString());
+    }
+    return texts;
+}
+
 QStringList DatasetBackedStore::missing(const QStringList& fields) const
 {
     return dataset_.database().missing(dataset_.table(), fields);
@@ -82,6 +94,29 @@ void DatasetBackedStore::noteWritten(const std::vector<PendingValue>& values)
     }
 }
 
+bool DatasetBackedStore::readStored(const QStringList& fields, QSqlQuery& row) const
+{
+    db::Database& db = dataset_.database();
+    const db::RowIdentity id = db.rowIdentity(dataset_.table());
+    const QString table = QLatin1String(dataset_.table().name);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(fields.join(QStringLiteral(", ")),
+                                                         id.alias.isEmpty() ? table : table + QLatin1Char(' ') + id.alias);
+    // The record the screen showed. A table of one record (one a statement
+    // writes whole, or one whose row id another terminal's write moved) is
+    // compared with that record wherever it now stands.
+    const bool single = writesWholeTable() || dataset_.recordCount() <= 1;
+    const QVariant key = dataset_.isOpen() && dataset_.recNo() >= 0 ? dataset_.fieldValue(QStringLiteral("__key")) : QVariant();
+    if (key.isValid() && !(single && id.changesOnUpdate)) {
+        row = db.run(sql + QStringLiteral(" WHERE ") + id.condition, id.values(key));
+        return row.next();
+    }
+    if (single) {
+        row = db.run(sql);
+        return row.next();
+    }
+    return false;
+}
+
 QStringList DatasetBackedStore::changedSinceLoad(const QStringList& fields) const
 {
     QStringList known;
@@ -90,26 +125,10 @@ QStringList DatasetBackedStore::changedSinceLoad(const QStringList& fields) cons
             known << f;
     if (known.isEmpty())
         return {};
-    db::Database& db = dataset_.database();
-    const db::RowIdentity id = db.rowIdentity(dataset_.table());
-    const QString table = QLatin1String(dataset_.table().name);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(known.join(QStringLiteral(", ")),
-                                                         id.alias.isEmpty() ? table : table + QLatin1Char(' ') + id.alias);
-    // The record the screen showed. A table of one record (one a statement
-    // writes whole, or one whose row id another terminal's write moved) is
-    // compared with that record wherever it now stands.
-    const bool single = writesWholeTable() || dataset_.recordCount() <= 1;
-    const QVariant key = dataset_.isOpen() && dataset_.recNo() >= 0 ? dataset_.fieldValue(QStringLiteral("__key")) : QVariant();
     QSqlQuery q;
-    bool found = false;
-    if (key.isValid() && !(single && id.changesOnUpdate)) {
-        q = db.run(sql + QStringLiteral(" WHERE ") + id.condition, id.values(key));
-        found = q.next();
-    } else if (single) {
-        q = db.run(sql);
-        found = q.next();
-    }
+    const bool found = readStored(known, q);
     // A record that is gone reads as empty: a change only where something was shown.
+    const QString table = QLatin1String(dataset_.table().name);
     QStringList changed;
     for (int i = 0; i < known.size(); ++i) {
         const db::FieldDef* f = dataset_.table().field(known[i]);
@@ -118,6 +137,17 @@ QStringList DatasetBackedStore::changedSinceLoad(const QStringList& fields) cons
             changed << table + QLatin1Char('.') + QLatin1String(f ? f->name : "");
     }
     return changed;
+}
+
+QHash<QString, QString> DatasetBackedStore::storedTexts(const QStringList& fields)
+{
+    QHash<QString, QString> texts;
+    QSqlQuery q;
+    if (fields.isEmpty() || !readStored(fields, q))
+        return texts;
+    for (int i = 0; i < fields.size(); ++i)
+        texts.insert(fields[i].toLower(), comparable(q.value(i), dataset_.table().field(fields[i])));
+    return texts;
 }
 
 const db::TableDef& DatasetBackedStore::table() const

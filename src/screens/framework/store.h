@@ -15,6 +15,8 @@ class TableDataset;
 struct TableDef;
 }
 
+class QSqlQuery;
+
 namespace zop::screens {
 
 // Where a binding table's values are read from and written to. A screen
@@ -46,6 +48,11 @@ public:
     // is stored now. "table.field" of the fields that differ.
     virtual void noteLoaded(const QStringList&) {}
     virtual QStringList changedSinceLoad(const QStringList&) const { return {}; }
+
+    // What the record about to be written holds now, as the text of each
+    // given field (lower case; none for a record being added), read inside
+    // the save's transaction for the history of changes.
+    virtual QHash<QString, QString> storedTexts(const QStringList& fields);
 };
 
 // A store read through a dataset of the data module.
@@ -61,6 +68,7 @@ public:
     QStringList missing(const QStringList& fields) const override;
     void noteLoaded(const QStringList& fields) override;
     QStringList changedSinceLoad(const QStringList& fields) const override;
+    QHash<QString, QString> storedTexts(const QStringList& fields) override;
 
 protected:
     // What was written becomes what the screen is known to show.
@@ -71,6 +79,10 @@ protected:
     db::TableDataset& dataset_;
 
 private:
+    // The fields of the record the screen showed, as stored now; false when
+    // that record is gone.
+    bool readStored(const QStringList& fields, QSqlQuery& row) const;
+
     QHash<QString, QString> shown_; // field (lower case) -> value text
     // What the last write replaced in shown_ (none: the field was not known),
     // put back when that write is rolled back.
@@ -88,6 +100,10 @@ public:
     QStringList changedSinceLoad(const QStringList& fields) const override
     {
         return appending_ ? QStringList() : DatasetBackedStore::changedSinceLoad(fields);
+    }
+    QHash<QString, QString> storedTexts(const QStringList& fields) override
+    {
+        return appending_ ? QHash<QString, QString>() : DatasetBackedStore::storedTexts(fields);
     }
 
     void setAppending(bool appending) { appending_ = appending; }
