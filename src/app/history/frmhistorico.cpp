@@ -97,6 +97,7 @@ Tfrmhistorico::Tfrmhistorico(db::Database& terminal, db::Database* shop, QWidget
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade_->setWordWrap(false);
     grade_->verticalHeader()->hide();
+    grade_->verticalHeader()->setDefaultSectionSize(grade_->fontMetrics().height() + 6);
     grade_->horizontalHeader()->setStretchLastSection(true);
 
     auto* bottom = new QHBoxLayout;

@@ -99,8 +99,10 @@ std::vector<Step> tour()
          leave("frmimpressoras")},
         open("btnpix", "frmconfigpix", "pix", false),
         {leave("frmconfigpix")},
-        open("bthistorico", "frmhistorico", "historico"),
-        {leave("frmhistorico"), {Act::Quit, "frmprinc"}},
+        // The history, searched for the NFC-e's changes.
+        {click("frmprinc", "bthistorico"), fillLogin(), click("frmsenha", "btok"),
+         type("frmhistorico", "edtbusca", "NFCe"), shot("frmhistorico", "historico"), leave("frmhistorico"),
+         {Act::Quit, "frmprinc"}},
     };
     std::vector<Step> steps;
     for (const auto& part : parts)
