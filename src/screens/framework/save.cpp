@@ -31,9 +31,11 @@ void runStep(const SaveStep& step, const StoreWrites& writes)
     try {
         writeWithHistory(step.binders, writes, step.transaction, step.action);
     } catch (...) {
-        // Rolled back: what the stores read or posted is not to be trusted.
-        for (const auto& w : writes)
-            w.first->forget();
+        // The step's own transaction rolled back: what its stores read or
+        // posted is not to be trusted.
+        if (step.transaction)
+            for (const auto& w : writes)
+                w.first->forget();
         throw;
     }
 }

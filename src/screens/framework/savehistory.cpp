@@ -198,6 +198,7 @@ void writeWithHistory(const std::vector<const Binder*>& binders, const StoreWrit
     std::stable_partition(databases.begin(), databases.end(), [terminal](db::Database* d) { return d != terminal; });
 
     std::vector<db::Database*> started;
+    std::vector<Store*> written;
     try {
         for (db::Database* d : databases) {
             d->startTransaction();
@@ -212,6 +213,7 @@ void writeWithHistory(const std::vector<const Binder*>& binders, const StoreWrit
             const std::vector<history::Change> changes =
                 values.empty() || !sinks[i] ? std::vector<history::Change>() : changesOf(binders, store, values, now);
             store->write(values);
+            written.push_back(store);
             if (!changes.empty())
                 history::append(*sinks[i], changes);
         }
@@ -227,6 +229,11 @@ void writeWithHistory(const std::vector<const Binder*>& binders, const StoreWrit
                 // the refusal that got us here is the one worth showing
             }
         }
+        // What they wrote was undone: they read the stored values again. A
+        // store whose own write was refused has already put its record back.
+        if (!started.empty())
+            for (Store* s : written)
+                s->forget();
         throw;
     }
 }
