@@ -2,6 +2,7 @@
 
 #include "common/uiservices.h"
 #include "data/dm.h"
+#include "data/history/author.h"
 #include "frmsenha.h"
 #include "mainform.h"
 
@@ -16,6 +17,8 @@ bool autoriza(int acesso)
         main->quem = form.quem;
         main->nomequem = form.nomequem;
     }
+    // The history of changes signs with the code typed (or read from a badge).
+    history::setLogin(form.autorizado ? form.edtuser()->text() : QString());
     return form.autorizado;
 }
 

@@ -2,6 +2,8 @@
 
 #include "autoriza.h"
 #include "common/guarded.h"
+#include "data/history/author.h"
+#include "history/frmhistorico.h"
 #include "screens/transfer/frmcopiaterminal.h"
 #include "version.h"
 
@@ -72,6 +74,7 @@ Tfrmprinc::Tfrmprinc(QWidget* parent)
         onClick(b, [&entry] {
             if (entry.menu->guarded && !guardaacesso())
                 return;
+            const history::Acting acting(entry.menu->guarded);
             screens::openScreen(entry.name, mainWindow());
         });
     }
@@ -88,6 +91,11 @@ Tfrmprinc::Tfrmprinc(QWidget* parent)
     closeFont.setBold(true);
     btvolta->setFont(closeFont);
     connect(btvolta, &QPushButton::clicked, this, &QWidget::close);
+    // Below the settings areas: who changed what, guarded as they are.
+    onClick(addButton("bthistorico", QStringLiteral("Histórico de alterações")), [] {
+        if (guardaacesso())
+            openHistory(mainWindow());
+    });
 
     setFixedSize(420, sizeHint().height());
     if (QScreen* screen = QGuiApplication::primaryScreen())

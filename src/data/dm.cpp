@@ -7,6 +7,7 @@
 #include "connectionproblem.h"
 #include "connectiontest.h"
 #include "displaytexts.h"
+#include "history/author.h"
 #include "printermodels.h"
 #include "provisioning.h"
 #include "schemaupgrade.h"
@@ -53,6 +54,7 @@ Tdm::Tdm(const QString& workingFolder, QObject* parent)
       settings_(workingFolder)
 {
     theDm = this;
+    history::setTerminal(&dbdados, workingFolder);
     qrformas.setSql(QStringLiteral("select * from formas"));
     addDerivedFields();
 
@@ -138,8 +140,10 @@ Tdm::~Tdm()
 {
     dbdadosbd.close();
     dbdados.close();
-    if (theDm == this)
+    if (theDm == this) {
         theDm = nullptr;
+        history::setTerminal(nullptr, QString());
+    }
 }
 
 void Tdm::addDerivedFields()

@@ -1,6 +1,7 @@
 #include "schemaupgrade.h"
 
 #include "database.h"
+#include "history/changelog.h"
 #include "upgrades.h"
 
 #include <QSqlQuery>
@@ -25,6 +26,35 @@ void createTable(Database& db, const TableDef& table)
     db.run(QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(table.name), columns.join(QStringLiteral(", "))));
     if (QLatin1String(table.name) == QLatin1String("etiq1"))
         db.run(QStringLiteral("CREATE INDEX IF NOT EXISTS etiq1_numero ON etiq1 (numero)"));
+}
+
+// On a server, the roles that may write the shop's settings may add to its
+// history of changes and read it, but not change what it holds.
+void shareHistory(Database& db)
+{
+    if (!db.isRemote())
+        return;
+    QSqlQuery q = db.run(QStringLiteral(
+        "SELECT DISTINCT a.grantee FROM pg_catalog.pg_class c, aclexplode(c.relacl) a "
+        "WHERE c.relname = 'confignf' AND c.relkind IN ('r', 'p') "
+        "AND c.relnamespace = (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = current_schema()) "
+        "AND a.privilege_type = 'INSERT' AND a.grantee <> c.relowner"));
+    QStringList roles;
+    while (q.next()) {
+        const uint role = q.value(0).toUInt();
+        if (role == 0) {
+            roles << QStringLiteral("PUBLIC");
+            continue;
+        }
+        QSqlQuery name = db.run(QStringLiteral("SELECT quote_ident(pg_catalog.pg_get_userbyid(?))"), {role});
+        if (name.next())
+            roles << name.value(0).toString();
+    }
+    const QString table = QLatin1String(history::tableName);
+    for (const QString& role : roles) {
+        db.run(QStringLiteral("GRANT SELECT, INSERT ON %1 TO %2").arg(table, role));
+        db.run(QStringLiteral("GRANT USAGE ON SEQUENCE %1_codigo_seq TO %2").arg(table, role));
+    }
 }
 
 QString addColumn(Database& db, const TableDef& table, const FieldDef& f)
@@ -89,6 +119,8 @@ QStringList upgradeSchema(Database& database, Scope scope)
         const QString name = QLatin1String(t->name);
         if (!database.hasTable(name)) {
             createTable(database, *t);
+            if (t == &history::shopTable())
+                shareHistory(database);
             added << QStringLiteral("tabela %1").arg(name);
             continue;
         }

@@ -4,6 +4,8 @@
 
 #include "schema.h"
 
+#include "history/changelog.h"
+
 namespace zop::db {
 
 namespace {
@@ -499,6 +501,8 @@ const std::vector<const TableDef*>& allTables()
         &etiquetasTable,
         &etiq1Table,
         &etiq2Table,
+        &history::terminalTable(),
+        &history::shopTable(),
     };
     return list;
 }

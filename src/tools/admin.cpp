@@ -18,6 +18,7 @@
 #include "data/schemaupgrade.h"
 #include "consoleui.h"
 #include "copycommand.h"
+#include "historico.h"
 #include "testarsefaz.h"
 
 #include <QCommandLineParser>
@@ -136,6 +137,8 @@ int main(int argc, char** argv)
     zop::installQtPortuguese(app);
     if (app.arguments().value(1) == QLatin1String("testar-sefaz"))
         return zop::tools::testarSefaz(app.arguments().mid(2));
+    if (app.arguments().value(1) == QLatin1String("historico"))
+        return zop::tools::historico(app.arguments().mid(2));
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(
@@ -150,6 +153,7 @@ int main(int argc, char** argv)
         "  testar-sefaz       consulta o status do serviço da SEFAZ (testar-sefaz --help)\n"
         "  exportar ARQUIVO   grava a configuração deste terminal em um arquivo (exportar --help)\n"
         "  importar ARQUIVO   copia para este terminal a configuração do arquivo (importar --help)\n"
+        "  historico [--desde DATA]  o histórico de alterações deste terminal e da loja, em CSV\n"
         "  atualizar [PASTA]  acrescenta as tabelas e colunas que faltam (na pasta, ou no\n"
         "                     servidor das opções --host, --porta, --usuario, --banco);\n"
         "                     no servidor, com o usuário dono das tabelas; na pasta de\n"

@@ -63,6 +63,7 @@ void MenuTest::buttonsInTheirOrder()
         QStringLiteral("btnpix=PIX e Pin-Pad"),
         QStringLiteral("btcopiarterminal=Copiar configuração do terminal"),
         QStringLiteral("btvolta=ESC - Fechar"),
+        QStringLiteral("bthistorico=Histórico de alterações"),
     };
     QCOMPARE(buttonOrder(form), expected);
     QStringList guarded;
@@ -181,6 +182,7 @@ void MenuTest::guardedButtonsStopAtTheConnectionAlert_data()
             QTest::newRow(b.control) << QString::fromLatin1(b.control);
     // The copy of a terminal's settings writes them: guarded like the screens.
     QTest::newRow("btcopiarterminal") << QStringLiteral("btcopiarterminal");
+    QTest::newRow("bthistorico") << QStringLiteral("bthistorico");
 }
 
 void MenuTest::guardedButtonsStopAtTheConnectionAlert()

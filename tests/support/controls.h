@@ -3,6 +3,7 @@
 // An operator's hand on a form: its controls by their documented names.
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
@@ -10,6 +11,9 @@
 #include <QWidget>
 
 namespace zop::test {
+
+// The colour of an edit box without the focus (Windows' clInactiveBorder).
+inline const QColor inactiveBorder(0xF4, 0xF7, 0xFC);
 
 // A control of a form by its documented name; a missing one ends the test.
 template <class T>

@@ -1,5 +1,6 @@
 // The admin command that prepares a new shop: system tables and first operator.
 #include "data/connectiontest.h"
+#include "data/history/changelog.h"
 #include "data/printermodels.h"
 #include "data/provisioning.h"
 #include "../common/certificatefactory.h"
@@ -434,6 +435,107 @@ private slots:
         QVERIFY(connected);
         QVERIFY(t.dm().remoteMode());
         QCOMPARE(matches, 1);
+    }
+    // An older shop's database gets its history table from "atualizar".
+    void updateAddsTheShopsHistory()
+    {
+        ScriptedUi ui;
+        TestTerminal t;
+        t.connectFresh(Engine::Sqlite);
+        t.dm().dbdadosbd.run(QStringLiteral("drop table zop_historico"));
+        t.dm().dbdadosbd.close();
+        const Run run = admin(t.workingFolder(), {QStringLiteral("atualizar"), t.dataFolder()}, "");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains(QLatin1String("Acrescentado: tabela zop_historico")), qPrintable(run.output));
+        t.dm().conectabd();
+        QVERIFY(history::hasTable(t.dm().dbdadosbd));
+    }
+
+    void historicoPrintsCsv_data() { addEngineRows(); }
+
+    // "historico" prints the terminal's and the shop's changes, newest
+    // first, as CSV with the texts that need it quoted; "--desde" keeps the
+    // changes from that day on, typed either way; a day that is none is refused.
+    void historicoPrintsCsv()
+    {
+        QFETCH(Engine, engine);
+        ScriptedUi ui;
+        TestTerminal t;
+        t.connectFresh(engine);
+        auto change = [](const QDateTime& when, const QString& caption, const QString& before, const QString& after) {
+            history::Change c;
+            c.when = when.toUTC();
+            c.terminal = QStringLiteral("/home/caixa1");
+            c.host = QStringLiteral("caixa1");
+            c.operatorCode = QStringLiteral("ADM");
+            c.screen = QStringLiteral("NFCe");
+            c.caption = caption;
+            c.table = QStringLiteral("confignf");
+            c.column = QStringLiteral("obs1");
+            c.before = before;
+            c.after = after;
+            return c;
+        };
+        const QDateTime older(QDate(2026, 11, 1), QTime(10, 0));
+        const QDateTime newer(QDate(2026, 11, 20), QTime(18, 30));
+        history::append(t.dm().dbdados, {change(older, QStringLiteral("Série"), QStringLiteral("1"), QStringLiteral("2"))});
+        history::append(t.dm().dbdadosbd, {change(newer, QStringLiteral("Observação"), QStringLiteral("a, b"),
+                                                  QStringLiteral("diz \"oi\"\nlinha 2"))});
+        auto iso = [](const QDateTime& local) { return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate); };
+        const QString header = QStringLiteral("Quando,Computador,Terminal,Operador,Tela,Campo,Coluna,Anterior,Novo\r\n");
+        const QString newLine = iso(newer) + QStringLiteral(",caixa1,/home/caixa1,ADM,NFCe,Observação,confignf.obs1,"
+                                                            "\"a, b\",\"diz \"\"oi\"\"\nlinha 2\"\r\n");
+        const QString oldLine = iso(older) + QStringLiteral(",caixa1,/home/caixa1,ADM,NFCe,Série,confignf.obs1,1,2\r\n");
+
+        const Run all = admin(t.workingFolder(), {QStringLiteral("historico")}, "");
+        QVERIFY2(all.exitCode == 0, qPrintable(all.output));
+        QCOMPARE(all.output, header + newLine + oldLine);
+        for (const QString& day : {QStringLiteral("2026-11-02"), QStringLiteral("02/11/2026")}) {
+            const Run since = admin(t.workingFolder(), {QStringLiteral("historico"), QStringLiteral("--desde"), day}, "");
+            QVERIFY2(since.exitCode == 0, qPrintable(since.output));
+            QCOMPARE(since.output, header + newLine);
+        }
+        const Run bad = admin(t.workingFolder(), {QStringLiteral("historico"), QStringLiteral("--desde"), QStringLiteral("2026-13-01")}, "");
+        QCOMPARE(bad.exitCode, 1);
+        QVERIFY2(bad.output.contains(QStringLiteral("Data inválida")), qPrintable(bad.output));
+    }
+    // On a server, the terminals' role may add to the history table that
+    // "atualizar" adds, and read it, but not change what it holds.
+    void updatedHistoryIsOpenToTheTerminals()
+    {
+        ScriptedUi ui;
+        TestTerminal t;
+        t.connectFresh(Engine::Postgres);
+        t.dm().dbdadosbd.run(QStringLiteral("drop table zop_historico"));
+        t.dm().dbdadosbd.close();
+        const auto shop = createShopRole(t.pgDatabase());
+        const auto owner = pgServer(t.pgDatabase());
+        const Run done = admin(t.workingFolder(),
+                               {QStringLiteral("atualizar"), QStringLiteral("--host"), owner.host, QStringLiteral("--porta"),
+                                QString::number(owner.port), QStringLiteral("--banco"), owner.database,
+                                QStringLiteral("--usuario"), owner.user},
+                               owner.password.toUtf8() + "\n");
+        QVERIFY2(done.exitCode == 0, qPrintable(done.output));
+        int rows = -1;
+        bool changed = true;
+        {
+            db::Database asTerminal(QStringLiteral("hist_terminal_role"));
+            asTerminal.openPostgres(shop);
+            history::Change c;
+            c.when = QDateTime::currentDateTimeUtc();
+            c.operatorCode = QStringLiteral("ADM");
+            c.after = QStringLiteral("2");
+            history::append(asTerminal, {c});
+            rows = int(history::read(asTerminal).size());
+            try {
+                asTerminal.run(QStringLiteral("delete from zop_historico"));
+            } catch (const Error&) {
+                changed = false;
+            }
+        }
+        dropPgRole(shop.user, t.pgDatabase());
+        QCOMPARE(rows, 1);
+        QVERIFY(!changed);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/uiservices.h"
 #include "data/database.h"
+#include "savehistory.h"
 #include "store.h"
 
 #include <algorithm>
@@ -26,51 +27,20 @@ StoreWrites collectStep(const SaveStep& step)
     return writes;
 }
 
-QStringList fieldsOf(const std::vector<PendingValue>& values)
-{
-    QStringList fields;
-    for (const PendingValue& v : values)
-        fields << v.field;
-    return fields;
-}
-
-// False, with the transaction rolled back and nothing written, when another
-// terminal's save was committed between the check and this step.
+// False, with every transaction rolled back and nothing written, when
+// another terminal's save was committed between the check and this step.
 bool runStep(const PreparedStep& step)
 {
-    const StoreWrites& writes = step.writes;
-    auto write = [&] {
-        for (const auto& [store, values] : writes)
-            store->write(values);
-        if (step.action)
-            step.action();
-    };
-    if (!step.transaction) {
-        write();
-        return true;
-    }
-    step.transaction->startTransaction();
     try {
-        QStringList changed;
-        for (const auto& [store, values] : writes)
-            changed << store->changedSinceCheck(fieldsOf(values));
-        if (!changed.isEmpty()) {
-            step.transaction->rollback();
-            return false;
-        }
-        write();
-        step.transaction->commitForced();
+        return writeWithHistory(step.binders, step.writes, step.transaction, step.action);
     } catch (...) {
-        try {
-            step.transaction->rollback();
-        } catch (...) {
-            // the refusal that got us here is the one worth showing
-        }
-        for (const auto& w : writes)
-            w.first->forget();
+        // The step's own transaction rolled back: what its stores read or
+        // posted is not to be trusted.
+        if (step.transaction)
+            for (const auto& w : step.writes)
+                w.first->forget();
         throw;
     }
-    return true;
 }
 
 // A database that lacks a column about to be written: said before anything is.
@@ -125,7 +95,7 @@ void saveInOrder(const std::vector<SaveStep>& steps, const std::function<void()>
     std::vector<PreparedStep> prepared;
     prepared.reserve(steps.size());
     for (const SaveStep& step : steps)
-        prepared.push_back({collectStep(step), step.transaction, step.action});
+        prepared.push_back({collectStep(step), step.transaction, step.action, step.binders});
     writeInOrder(prepared, showStored);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "binding.h"
+#include "savehistory.h"
 
 #include <functional>
 #include <vector>
@@ -31,12 +32,13 @@ struct SaveStep {
 // A server connection that the server ended is opened again first.
 void saveInOrder(const std::vector<SaveStep>& steps, const std::function<void()>& showStored = {});
 
-// Values already converted, grouped by the store they go to.
-using StoreWrites = std::vector<std::pair<Store*, std::vector<PendingValue>>>;
+// Values already converted, grouped by the store they go to (StoreWrites);
+// the binders, when there are any, name the fields in the history.
 struct PreparedStep {
     StoreWrites writes;
     db::Database* transaction = nullptr;
     std::function<void()> action = {};
+    std::vector<const Binder*> binders = {};
 };
 // The writing half of saveInOrder, for values that come from elsewhere than
 // a screen's controls (an imported file): the same checks of missing

@@ -50,6 +50,18 @@ QStringList Store::missing(const QStringList&) const
     return {};
 }
 
+QHash<QString, QString> Store::storedTexts(const QStringList& fields)
+{
+    QHash<QString, QString> texts;
+    const db::RecordView& now = record();
+    for (const QString& f : fields) {
+        const db::FieldDef* def = table().field(f);
+        const QVariant v = now.fieldValue(f);
+        texts.insert(f.toLower(), def ? db::valueText(db::normalized(v, def->type), def->type) : v.toString());
+    }
+    return texts;
+}
+
 QStringList DatasetBackedStore::missing(const QStringList& fields) const
 {
     return dataset_.database().missing(dataset_.table(), fields);
@@ -149,6 +161,12 @@ QStringList DatasetBackedStore::changedSinceCheck(const QStringList& fields)
         if (now.value(f.toLower()) != checked_.value(f.toLower()))
             changed << table + QLatin1Char('.') + QLatin1String(dataset_.table().field(f) ? dataset_.table().field(f)->name : "");
     return changed;
+}
+
+QHash<QString, QString> DatasetBackedStore::storedTexts(const QStringList& fields)
+{
+    // A record that is gone (or not yet added) reads as empty texts.
+    return fields.isEmpty() ? QHash<QString, QString>() : storedValues(fields, false);
 }
 
 const db::TableDef& DatasetBackedStore::table() const

@@ -15,6 +15,8 @@ class TableDataset;
 struct TableDef;
 }
 
+class QSqlQuery;
+
 namespace zop::screens {
 
 // Where a binding table's values are read from and written to. A screen
@@ -51,6 +53,11 @@ public:
     // the fields changedSinceLoad read have changed since, so that a save
     // committed in between is seen rather than written over.
     virtual QStringList changedSinceCheck(const QStringList&) { return {}; }
+
+    // What the record about to be written holds now, as the text of each
+    // given field (lower case; none for a record being added), read inside
+    // the save's transaction for the history of changes.
+    virtual QHash<QString, QString> storedTexts(const QStringList& fields);
 };
 
 // A store read through a dataset of the data module.
@@ -67,6 +74,7 @@ public:
     void noteLoaded(const QStringList& fields) override;
     QStringList changedSinceLoad(const QStringList& fields) const override;
     QStringList changedSinceCheck(const QStringList& fields) override;
+    QHash<QString, QString> storedTexts(const QStringList& fields) override;
 
 protected:
     // What was written becomes what the screen is known to show.
@@ -101,6 +109,10 @@ public:
         return appending_ ? QStringList() : DatasetBackedStore::changedSinceLoad(fields);
     }
     QStringList changedSinceCheck(const QStringList& fields) override;
+    QHash<QString, QString> storedTexts(const QStringList& fields) override
+    {
+        return appending_ ? QHash<QString, QString>() : DatasetBackedStore::storedTexts(fields);
+    }
 
     void setAppending(bool appending) { appending_ = appending; }
     bool appending() const { return appending_; }

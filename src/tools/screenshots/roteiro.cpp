@@ -69,7 +69,9 @@ std::vector<Step> tour()
          shot("frmterminal", "terminal")},
         {click("frmterminal", "btnconfigtef"), shot("frmconfigtef", "tef"), leave("frmconfigtef"), leave("frmterminal")},
         open("btnfce", "frmconfignfce", "nfce"),
-        {leave("frmconfignfce")},
+        // A change saved, for the history of changes.
+        {type("frmconfignfce", "edtserie", "2"), type("frmconfignfce", "edtidtoken", "000002"),
+         click("frmconfignfce", "btsalvacli")},
         open("btconfignfe", "frmconfignfe", "nfe"),
         {leave("frmconfignfe")},
         open("btnfe", "frmconfnf", "documentos-fiscais"),
@@ -96,7 +98,11 @@ std::vector<Step> tour()
         {click("frmimpressoras", "btbuscamodelo_ta"), shot("frmmodelos", "modelos-de-impressora"), leave("frmmodelos"),
          leave("frmimpressoras")},
         open("btnpix", "frmconfigpix", "pix", false),
-        {leave("frmconfigpix"), {Act::Quit, "frmprinc"}},
+        {leave("frmconfigpix")},
+        // The history, searched for the NFC-e's changes.
+        {click("frmprinc", "bthistorico"), fillLogin(), click("frmsenha", "btok"),
+         type("frmhistorico", "edtbusca", "NFCe"), shot("frmhistorico", "historico"), leave("frmhistorico"),
+         {Act::Quit, "frmprinc"}},
     };
     std::vector<Step> steps;
     for (const auto& part : parts)

@@ -182,7 +182,6 @@ inline int columnWidth(const QuotedBox& box)
     return db::tableDef(QString::fromLatin1(box.table)).field(QString::fromLatin1(box.column))->width;
 }
 
-inline const QColor inactiveBorder(0xF4, 0xF7, 0xFC);
 
 inline QRadioButton* radio(QWidget& form, const char* group, int index)
 {

@@ -1,6 +1,7 @@
 // Key behaviours attached to listed controls, and the focus order, worked
 // with real key events on a shown, active window.
 #include "common/errors.h"
+#include "support/controls.h"
 #include "support/scriptedui.h"
 #include "screens/framework/keys.h"
 
@@ -24,7 +25,7 @@ using namespace zop::screens;
 
 namespace {
 
-const QColor inactiveBorder(0xF4, 0xF7, 0xFC);
+using zop::test::inactiveBorder;
 
 // Four edits a..d, a check box and a leave button, shown and active.
 struct KeysForm {

@@ -75,10 +75,10 @@ private:
 };
 
 // One edit box, bound to one field of a shop-wide record.
-struct Form {
+struct SharedSavesForm {
     QWidget widget;
     QLineEdit* box = new QLineEdit(&widget);
-    Form() { box->setObjectName(QStringLiteral("caixa")); }
+    SharedSavesForm() { box->setObjectName(QStringLiteral("caixa")); }
 };
 
 void addStoreRows()
@@ -112,7 +112,7 @@ private slots:
         shop.systemSql(QStringLiteral("insert into %1 (%2) values (5)").arg(table, field));
         db::TableDataset& dataset = table == "sistema" ? shop.dm().tblsistema : shop.dm().tblconfignf;
         auto store = storeOf(kind, shop, dataset);
-        Form form;
+        SharedSavesForm form;
         const QByteArray column = field.toLatin1(); // the binding keeps a pointer to it
         Binder binder(form.widget, *store, {{"caixa", column.constData(), Rule::WholeNumber}});
         binder.load();
@@ -154,7 +154,7 @@ private slots:
         shop.systemSql(QStringLiteral("insert into %1 (%2) values (5)").arg(table, field));
         db::TableDataset& dataset = table == "sistema" ? shop.dm().tblsistema : shop.dm().tblconfignf;
         auto store = storeOf(kind, shop, dataset);
-        Form form;
+        SharedSavesForm form;
         const QByteArray column = field.toLatin1(); // the binding keeps a pointer to it
         Binder binder(form.widget, *store, {{"caixa", column.constData(), Rule::WholeNumber}});
         binder.load();
@@ -182,7 +182,7 @@ private slots:
         shop.systemSql(QStringLiteral("insert into %1 (%2) values (5)").arg(table, field));
         db::TableDataset& dataset = table == "sistema" ? shop.dm().tblsistema : shop.dm().tblconfignf;
         auto store = storeOf(kind, shop, dataset);
-        Form form;
+        SharedSavesForm form;
         const QByteArray column = field.toLatin1(); // the binding keeps a pointer to it
         Binder binder(form.widget, *store, {{"caixa", column.constData(), Rule::WholeNumber}});
         binder.load();
@@ -205,7 +205,7 @@ private slots:
         Shop shop(Engine::Postgres);
         shop.systemSql(QStringLiteral("insert into sistema (nf) values (5)"));
         StatementStore store(shop.dm().tblsistema, shop.dm().qru, WhenNoRecord::Nothing);
-        Form form;
+        SharedSavesForm form;
         Binder binder(form.widget, store, {{"caixa", "nf", Rule::WholeNumber}});
         binder.load();
         form.box->setText("6");

@@ -22,7 +22,6 @@ using zop::screens::Tfrmetiquetadora;
 
 namespace {
 
-const QColor inactiveBorder(0xF4, 0xF7, 0xFC);
 
 QComboBox* list(QWidget& form, const char* name)
 {
