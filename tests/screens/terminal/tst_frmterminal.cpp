@@ -517,11 +517,16 @@ private slots:
         child<QCheckBox>(form, "cbprevenda")->setChecked(true);
         child<QCheckBox>(form, "cblctofechamento")->setChecked(true);
         child<QPlainTextEdit>(form, "edttermo")->setPlainText("novo");
+        // Asked first: the operator drops what was typed.
+        shop.ui.alertAnswers.clear();
+        shop.ui.alertAnswers << true;
         if (how == "btvolta")
             click(form, "btvolta");
         else
             QTest::keyClick(form.findChild<QLineEdit*>(how), Qt::Key_Escape);
 
+        QCOMPARE(shop.ui.alerts.size(), 1);
+        QVERIFY(shop.ui.alerts[0].message.startsWith(QStringLiteral("Descartar as alterações?")));
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Rejected));
         QCOMPARE(shop.path(), pathBefore);
@@ -679,11 +684,19 @@ private slots:
             child<QComboBox>(tef, "cb_qrcode")->setCurrentIndex(3);
             auto* operador = child<QLineEdit>(tef, "edtoperador");
             operador->setText("BIA");
-            // Neither Esc nor Enter has an action on this screen.
-            QTest::keyClick(operador, Qt::Key_Escape);
+            // Enter has no action on this screen; Esc is its leave button,
+            // which asks before dropping the changes.
             QTest::keyClick(operador, Qt::Key_Return);
             QVERIFY(tef.isVisible());
+            shop.ui.alertAnswers.clear();
+            shop.ui.alertAnswers << false;
+            QTest::keyClick(operador, Qt::Key_Escape);
+            QVERIFY(tef.isVisible());
+            QCOMPARE(operador->text(), QString("BIA"));
+            shop.ui.alertAnswers.clear();
+            shop.ui.alertAnswers << true;
             click(tef, "btvolta");
+            QCOMPARE(shop.ui.alerts.size(), 2);
             QCOMPARE(tef.result(), int(QDialog::Rejected));
         });
         click(form, "btnconfigtef");
@@ -707,12 +720,12 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(form, "edtid2"));
         QTest::keyClick(child<QLineEdit>(form, "edtid4"), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), child<QPlainTextEdit>(form, "edttermo"));
-        // The lists and the term texts have no keys of their own: Esc there does not leave.
-        QTest::keyClick(child<QPlainTextEdit>(form, "edttermo"), Qt::Key_Escape);
-        QVERIFY(form.isVisible());
         // The focus colour follows the keyed edits only.
         QCOMPARE(child<QLineEdit>(form, "edtid1")->palette().color(QPalette::Base), QColor(0xF4, 0xF7, 0xFC));
         QCOMPARE(child<QLineEdit>(form, "edtln1")->palette().color(QPalette::Base), QPalette().color(QPalette::Base));
+        // The term texts have no keys of their own, yet Esc there is the leave button too.
+        QTest::keyClick(child<QPlainTextEdit>(form, "edttermo"), Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
     }
 
     void controlsAsDocumented()
