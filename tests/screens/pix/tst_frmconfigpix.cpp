@@ -379,7 +379,12 @@ private slots:
         QTest::keyClicks(port, "12345678");
         QVERIFY(port->value() <= 999999);
         s.setColumn("pix_TimeOut", 5000000);
+        // Asked whether to save the typed port, the operator drops it.
+        s.ui.alertAnswers.clear();
+        s.ui.alertAnswers << false << true;
         s.showPage("tabshipay");
+        QCOMPARE(s.ui.alerts.size(), 2);
+        QVERIFY(s.ui.alerts[0].message.startsWith(QStringLiteral("Salvar as alterações da página")));
         s.showPage("tabgeral");
         QCOMPARE(s.at<QSpinBox>("seTimeout")->value(), 999999);
     }

@@ -658,14 +658,18 @@ private slots:
         QCOMPARE(shop.pathValue("paygo_portaPinPad").toString(), QString("com2"));
         QVERIFY(shop.pathValue("paygotef").toBool());
 
-        // Back here, the screen shows what is stored: unsaved changes are gone.
-        QCOMPARE(child<QLineEdit>(form, "edtid1")->text(), QString("GUARDADO"));
-        QCOMPARE(child<QComboBox>(form, "cbformatroco")->currentIndex(), -1);
+        // The TEF save wrote none of this screen's typed values, and back here
+        // they are still shown, still unsaved.
+        QCOMPARE(shop.pathValue("idpdv1").toString(), QString("GUARDADO"));
+        QCOMPARE(child<QLineEdit>(form, "edtid1")->text(), QString("NAO SALVO"));
+        QCOMPARE(child<QComboBox>(form, "cbformatroco")->currentIndex(), 0);
+        QVERIFY(form.hasUnsavedChanges());
 
-        // Saving here keeps what the TEF screen stored.
+        // Saving here stores what was typed and keeps what the TEF screen stored.
         choosePayments(form);
         click(form, "btsalvar");
         QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(shop.pathValue("idpdv1").toString(), QString("NAO SALVO"));
         QCOMPARE(shop.pathValue("paygoqrcode").toInt(), storedAfter);
         // A port is this system's device name: kept as typed, not in capitals.
         QCOMPARE(shop.pathValue("paygo_portaPinPad").toString(), QString("com2"));
