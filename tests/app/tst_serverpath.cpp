@@ -65,6 +65,8 @@ struct Program {
 
 const QString menu = QStringLiteral("Configuração do sistema - v. ") + QLatin1String(zop::version::text);
 const QString location = QStringLiteral("Configuração da base de dados");
+// The title's end while a screen holds typed values not yet saved.
+const QString unsaved = QStringLiteral(" (alterações não salvas)");
 const QString alert = QStringLiteral("A T E N Ç Ã O");
 const QString login = QStringLiteral("Segurança");
 const QString nfe = QStringLiteral("Configuração de NFe");
@@ -116,7 +118,8 @@ void ServerPathTest::serverShopFromTheScreensThenASecondTerminal()
             return done;
         };
 
-        // "Banco de dados" opens on the server box; Enter goes on through
+        // "Banco de dados" opens on the server box, with nothing changed yet
+        // (its title is found as it is); Enter goes on through
         // database, user, password and port (which offers 5432) to the test.
         QVERIFY(step(keyboard.focusWindow(menu, 60000)));
         QVERIFY(step(keyboard.keys({QStringLiteral("alt+b")})));
@@ -136,8 +139,10 @@ void ServerPathTest::serverShopFromTheScreensThenASecondTerminal()
         QVERIFY(step(keyboard.focusWindow(alert)));
         QVERIFY(step(keyboard.keys({QStringLiteral("Return")})));
         QVERIFY(step(keyboard.waitUntilGone(alert)));
-        QVERIFY(step(keyboard.focusWindow(location)));
+        // What was typed is not saved yet, and the title says so.
+        QVERIFY(step(keyboard.focusWindow(location + unsaved)));
         QVERIFY(step(keyboard.keys({QStringLiteral("alt+s")})));
+        QVERIFY(step(keyboard.waitUntilGone(location + unsaved)));
         QVERIFY(step(keyboard.waitUntilGone(location)));
         QVERIFY2(!x.hasWindow(alert), qPrintable(x.windowTree()));
 

@@ -32,6 +32,7 @@ Tfrmconfignf::Tfrmconfignf(QWidget* parent)
     onClick(ui_->btsalvar, [this] { save(); });
     onClick(ui_->btdefault, [this] { restoreDefaults(); });
     onClick(ui_->btvolta, [this] { reject(); });
+    addLeaveButton(ui_->btvolta);
 }
 
 Tfrmconfignf::~Tfrmconfignf() = default;

@@ -467,6 +467,7 @@ void Binder::load(const db::RecordView& record) const
     for (const Binding& b : bindings_)
         if (b.loads())
             loadOne(b, record);
+    noteShown();
 }
 
 void Binder::loadOne(const Binding& b, const db::RecordView& record) const

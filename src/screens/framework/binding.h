@@ -143,6 +143,13 @@ public:
     // before anything is written.
     std::vector<PendingValue> collect() const;
 
+    // What the controls show now becomes what they were loaded with; run by
+    // every load and by a save once it stored them.
+    void noteShown() const;
+    // The saved controls the operator changed since: each shows something
+    // else and a save would write another value. None before the first note.
+    QList<QObject*> changedControls() const;
+
     // Names of bound controls missing from the form and of fields missing
     // from the table, for the test that checks every screen's table.
     QStringList problems() const;
@@ -168,6 +175,15 @@ private:
     mutable QHash<QString, QString> unshown_;
     mutable std::function<void()> buildControls_;
     mutable bool prepareWhenBuilt_ = false;
+    // Per binding, as noted: what the control showed and the value a save
+    // would have written (none: it could not be read).
+    struct Shown {
+        QObject* control;
+        QVariant state;
+        std::optional<QVariant> value;
+    };
+    std::optional<QVariant> valueNow(const Binding& b) const;
+    mutable std::vector<Shown> shown_;
 };
 
 // Whole number of "0" followed by the text, as the screens read integers.

@@ -138,6 +138,9 @@ private:
                 return true;
             }
         }
+        // Esc is the window's wherever the focus is: no filter swallows it.
+        if (key == Qt::Key_Escape)
+            return false;
         // Tab moves the focus; it never reaches the text, so no filter judges it.
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
             return false;

@@ -5,6 +5,7 @@
 #include "save.h"
 #include "store.h"
 
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <set>
 
@@ -12,7 +13,38 @@ namespace zop::screens {
 
 PageSet::PageSet(QTabWidget& pages) : QObject(&pages), pages_(pages)
 {
-    connect(&pages_, &QTabWidget::currentChanged, this, [this] { guarded([this] { loadVisible(); }); });
+    connect(&pages_, &QTabWidget::currentChanged, this, [this] { guarded([this] { pageChanged(); }); });
+    shown_ = pages_.currentWidget();
+}
+
+void PageSet::guardLeaving(std::function<bool(QWidget*)> holdsChanges, std::function<bool(QWidget*)> mayLeave)
+{
+    holdsChanges_ = std::move(holdsChanges);
+    mayLeave_ = std::move(mayLeave);
+}
+
+void PageSet::showQuietly(QWidget* page)
+{
+    const QScopedValueRollback quiet(quiet_, true);
+    pages_.setCurrentWidget(page);
+}
+
+void PageSet::pageChanged()
+{
+    if (quiet_)
+        return;
+    QWidget* wanted = pages_.currentWidget();
+    QWidget* left = std::exchange(shown_, wanted);
+    if (left && left != wanted && pages_.indexOf(left) >= 0 && holdsChanges_ && holdsChanges_(left)) {
+        // The question is about the page in sight, and staying keeps it as typed.
+        showQuietly(left);
+        shown_ = left;
+        if (!mayLeave_ || !mayLeave_(left))
+            return;
+        showQuietly(wanted);
+        shown_ = wanted;
+    }
+    loadVisible();
 }
 
 void PageSet::addPage(QWidget* page, std::vector<const Binder*> binders, std::function<void()> afterLoad)
@@ -48,8 +80,11 @@ void PageSet::loadVisible()
 
 void PageSet::saveVisible(const std::function<void()>& showStored)
 {
-    if (const Page* page = visiblePage())
+    if (const Page* page = visiblePage()) {
         saveInOrder({{page->binders}}, showStored);
+        for (const Binder* b : page->binders)
+            b->noteShown();
+    }
 }
 
 std::vector<const Binder*> PageSet::binders() const

@@ -28,6 +28,11 @@ public:
     // `showStored` as saveInOrder takes it.
     void saveVisible(const std::function<void()>& showStored = {});
 
+    // Asked before another page is shown, when `holdsChanges` says the page
+    // being left has some: that page is shown again meanwhile, and stays
+    // unless `mayLeave` agrees.
+    void guardLeaving(std::function<bool(QWidget* page)> holdsChanges, std::function<bool(QWidget* page)> mayLeave);
+
     std::vector<const Binder*> binders() const;
     const std::vector<const Binder*>& bindersOf(const QWidget* page) const;
 
@@ -38,9 +43,16 @@ private:
         std::function<void()> afterLoad;
     };
     const Page* visiblePage() const;
+    void pageChanged();
+    // Shows a page without loading it.
+    void showQuietly(QWidget* page);
 
     QTabWidget& pages_;
     std::vector<Page> list_;
+    QWidget* shown_ = nullptr; // the page the operator was working on
+    bool quiet_ = false;
+    std::function<bool(QWidget*)> holdsChanges_;
+    std::function<bool(QWidget*)> mayLeave_;
 };
 
 } // namespace zop::screens

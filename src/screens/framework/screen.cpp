@@ -4,6 +4,7 @@
 #include "hints.h"
 #include "keys.h"
 #include "placement.h"
+#include "shownstate.h"
 
 #include "common/guarded.h"
 #include "common/uiservices.h"
@@ -76,7 +77,16 @@ private:
 
 } // namespace
 
-Screen::Screen(QWidget* parent) : QDialog(parent) {}
+Screen::Screen(QWidget* parent) : QDialog(parent)
+{
+    // The title follows the changes once the events of the moment are done,
+    // so a load that sets many controls updates it once.
+    connect(&ShownChanges::of(*this), &ShownChanges::changed, this, [this] {
+        if (std::exchange(markPending_, true))
+            return;
+        QMetaObject::invokeMethod(this, [this] { showUnsavedMark(); }, Qt::QueuedConnection);
+    });
+}
 
 const Binder& Screen::bind(Store& store, Bindings bindings, std::function<void()> buildControls)
 {
@@ -87,6 +97,7 @@ const Binder& Screen::bind(Store& store, Bindings bindings, std::function<void()
 
 void Screen::attachBoundRows(QAbstractButton* leaveButton, const KeyRules& extra)
 {
+    addLeaveButton(leaveButton);
     // A control bound twice gets the screen's extra keys once.
     QSet<QWidget*> extended;
     std::vector<Hint> hints;
@@ -128,6 +139,10 @@ void Screen::loadAll() const
 void Screen::saveInSteps(const std::vector<SaveStep>& steps)
 {
     saveInOrder(steps, [this] { reload(); });
+    // Stored: what the screen shows is what it would load now.
+    for (const SaveStep& step : steps)
+        for (const Binder* b : step.binders)
+            b->noteShown();
 }
 
 void Screen::saveAll(db::Database* transaction, std::function<void()> action)
@@ -141,6 +156,12 @@ void Screen::reload()
     guarded([this] {
         tellMissing();
         load();
+        // What the load set after reading (a list filled, a default) is
+        // part of what was loaded.
+        for (const Binder* b : binders_)
+            b->noteShown();
+        for (auto& [control, shown] : byHand_)
+            shown = shownState(control);
     });
 }
 
@@ -209,6 +230,11 @@ void Screen::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     case Qt::Key_Escape:
+        for (QAbstractButton* leave : leaveButtons_)
+            if (leave->isVisibleTo(this) && leave->isEnabled()) {
+                leave->click();
+                break;
+            }
         event->accept();
         return;
     default:
@@ -218,8 +244,16 @@ void Screen::keyPressEvent(QKeyEvent* event)
 
 void Screen::openSubScreen(QDialog& sub, bool reloadAfter)
 {
-    if (ui().execModal(sub) == QDialog::Accepted && reloadAfter)
-        reload();
+    if (ui().execModal(sub) != QDialog::Accepted || !reloadAfter)
+        return;
+    // What the operator changed here and has not saved stays as typed; the
+    // rest shows what is stored now.
+    std::vector<std::pair<QObject*, QVariant>> typed;
+    for (QObject* c : changedControls())
+        typed.emplace_back(c, shownState(c));
+    reload();
+    for (const auto& [control, state] : typed)
+        showState(control, state);
 }
 
 } // namespace zop::screens

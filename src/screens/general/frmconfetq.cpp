@@ -99,7 +99,11 @@ Tfrmconfetq::Tfrmconfetq(QWidget* parent)
     onClick(ui_->btapagaetiqueta, [this] { deleteLayout(); });
     onClick(ui_->btvolta, [this] { reject(); });
     onClick(ui_->btsalva_etiqueta, [this] { saveLayout(); });
-    onClick(ui_->btvolta_etiqueta, [this] { showListPage(); });
+    onClick(ui_->btvolta_etiqueta, [this] {
+        if (mayDropChanges())
+            showListPage();
+    });
+    addLeaveButton(ui_->btvolta);
     onClick(ui_->btetq_novoitem, [this] { newElement(); });
     onClick(ui_->btetq_alteraitem, [this] { changeElement(); });
     onClick(ui_->btetq_apagaitem, [this] { deleteElement(); });

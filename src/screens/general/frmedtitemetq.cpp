@@ -71,7 +71,10 @@ Tfrmedtitemetq::Tfrmedtitemetq(Mode mode, QWidget* parent)
     setFocusOrder(*this, labels::elementFocusOrder);
 
     onClick(ui_->btsalvar, [this] { save(); });
-    onClick(ui_->btcancelar, [this] { leave(QDialog::Rejected); });
+    onClick(ui_->btcancelar, [this] {
+        if (mayDropChanges())
+            leave(QDialog::Rejected);
+    });
 
     auto refreshNow = [this] {
         if (!loading_)

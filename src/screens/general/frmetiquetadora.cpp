@@ -13,6 +13,8 @@
 #include "scalereadingtest.h"
 #include "screens/framework/keys.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPixmap>
 #include <QScopeGuard>
 #include <limits>
@@ -65,6 +67,7 @@ Tfrmetiquetadora::Tfrmetiquetadora(QWidget* parent)
     ui_->lbcamera->setMinimumHeight(3 * ui_->lbcamera->fontMetrics().lineSpacing());
     ui_->lbcamera->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     scaleTest_ = new ScaleReadingTest(*ui_->titulo, this);
+    showUnsavedBesideHeading();
 
     // F2 in an LPG box toggles the preview option.
     KeyRules f2;
@@ -84,6 +87,28 @@ Tfrmetiquetadora::~Tfrmetiquetadora()
 {
     // Before the heading it writes to.
     delete scaleTest_;
+}
+
+// Without a title bar, the heading's row says when there are unsaved
+// changes; the row keeps its height whether the line shows or not.
+void Tfrmetiquetadora::showUnsavedBesideHeading()
+{
+    auto* line = new QLabel(QStringLiteral("Alterações não salvas"), this);
+    line->setObjectName(QStringLiteral("lbalteracoes"));
+    QPalette p = line->palette();
+    p.setColor(QPalette::WindowText, Qt::darkRed);
+    line->setPalette(p);
+    line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QSizePolicy kept = line->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    line->setSizePolicy(kept);
+    auto* row = new QHBoxLayout;
+    const int at = ui_->laytela->indexOf(ui_->titulo);
+    ui_->laytela->removeWidget(ui_->titulo);
+    row->addWidget(ui_->titulo, 1);
+    row->addWidget(line);
+    ui_->laytela->insertLayout(at, row);
+    showUnsavedOn(*line);
 }
 
 void Tfrmetiquetadora::done(int result)

@@ -34,6 +34,7 @@ private:
     void save();
     void takeSnapshot();
     void toggleScaleTest();
+    void showUnsavedBesideHeading();
 
     std::unique_ptr<Ui::Tfrmetiquetadora> ui_;
     DatasetStore path_;

@@ -57,6 +57,19 @@ Tfrmconfigpix::Tfrmconfigpix(QWidget* parent)
     onClick(ui_->btncancelaconfigspix, [this] { reject(); });
     onClick(ui_->btnsalvapinpad, [this] { savePinPad(); });
     onClick(ui_->btncancelapinpad, [this] { reject(); });
+    addLeaveButton(ui_->btncancelaconfigspix);
+    addLeaveButton(ui_->btncancelapinpad);
+
+    // A page left with changes asks first: typed values are never replaced
+    // by the stored ones without a word.
+    guardPageChanges(*pixPages_, [this](QWidget*) { saveVisiblePixPage(); });
+    guardPageChanges(*itauInner, [this](QWidget*) { saveVisiblePixPage(); });
+    guardPageChanges(*outerPages_, [this](QWidget* page) {
+        if (page == ui_->TabSheet28)
+            savePinPad();
+        else
+            saveVisiblePixPage();
+    });
     onClick(ui_->btndetectapinpad, [this] { detectPinPad(); });
 }
 

@@ -24,6 +24,7 @@ Tfrmconfigtef::Tfrmconfigtef(QWidget* parent)
         accept();
     });
     onClick(ui_->btvolta, [this] { reject(); });
+    addLeaveButton(ui_->btvolta);
 }
 
 Tfrmconfigtef::~Tfrmconfigtef() = default;

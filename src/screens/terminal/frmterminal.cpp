@@ -38,6 +38,8 @@ Tfrmterminal::Tfrmterminal(QWidget* parent)
 {
     ui_->setupUi(this);
     terms_.emplace(*this, terminal::termTexts);
+    for (const auto& text : terminal::termTexts)
+        trackLoadedByHand(*findControl<QWidget>(*this, text.control));
 
     attachBoundRows(ui_->btvolta);
     setFocusOrder(*this, terminal::terminalFocusOrder);

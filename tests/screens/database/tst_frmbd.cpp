@@ -231,10 +231,13 @@ private slots:
         Opened o({{QStringLiteral("ipserver"), QStringLiteral("antes")}});
         QVERIFY(o.active);
         edit(*o.form, "edtipserver")->setText(QStringLiteral("depois"));
+        ui.alertAnswers.clear();
+        ui.alertAnswers << true;
         if (how == 0)
             o.form->findChild<QPushButton*>(QStringLiteral("btvolta"))->click();
         else
             QTest::keyClick(edit(*o.form, "edtbancoserver"), Qt::Key_Escape);
+        QCOMPARE(ui.alerts.size(), 1);
         QVERIFY(!o.form->isVisible());
         QCOMPARE(o.form->result(), int(QDialog::Rejected));
         QSqlQuery q = o.t.dm().dbdados.run(QStringLiteral("select ipserver, hostserver from path"));

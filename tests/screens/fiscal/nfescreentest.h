@@ -543,7 +543,8 @@ private slots:
         click(*t.form, "btvolta");
     }
 
-    // Leaving, by the button or by Esc in a box, writes nothing.
+    // Leaving, by the button or by Esc in a box, asks first and, the changes
+    // dropped, writes nothing.
     void leavingWritesNothing_data()
     {
         QTest::addColumn<Engine>("engine");
@@ -558,10 +559,14 @@ private slots:
         QFETCH(Engine, engine);
         QFETCH(QString, how);
         ChangedScreen t(engine, facts_);
+        t.shop.ui.alertAnswers.clear();
+        t.shop.ui.alertAnswers << true;
         if (how == "btvolta")
             click(*t.form, "btvolta");
         else
             QTest::keyClick(edit(*t.form, qPrintable(how)), Qt::Key_Escape);
+        QCOMPARE(t.shop.ui.alerts.size(), 1);
+        QVERIFY(t.shop.ui.alerts[0].message.startsWith(QStringLiteral("Descartar as alterações?")));
         QVERIFY(!t.form->isVisible());
         QCOMPARE(t.form->result(), int(QDialog::Rejected));
         QCOMPARE(t.changedSinceOpened(), QStringList());

@@ -361,7 +361,7 @@ private slots:
         QCOMPARE(fileValues(), (QVariantList{0, false, 1000, 5, 10000, 2, 4, 1, 3, 3, 12}));
     }
 
-    // Leaving writes nothing; the Esc key has no action on this screen.
+    // Leaving writes nothing; Esc is the leave button and asks first.
     void leavingWritesNothing()
     {
         startUp();
@@ -373,11 +373,19 @@ private slots:
         timeout->setFocus();
         timeout->setText("1");
         child<QComboBox>(form, "cbSSLLib")->setCurrentIndex(0);
-        QTest::keyClick(timeout, Qt::Key_Escape);
         QTest::keyClick(timeout, Qt::Key_Return);
         QVERIFY(form.isVisible());
         QCOMPARE(form.focusWidget(), timeout);
+        const qsizetype alertsBefore = ui_->alerts.size();
+        ui_->alertAnswers.clear();
+        ui_->alertAnswers << false;
+        QTest::keyClick(timeout, Qt::Key_Escape);
+        QVERIFY(form.isVisible());
+        QCOMPARE(timeout->text(), QString("1"));
+        ui_->alertAnswers.clear();
+        ui_->alertAnswers << true;
         click(form, "btvolta");
+        QCOMPARE(ui_->alerts.size(), alertsBefore + 2);
         QCOMPARE(form.result(), int(QDialog::Rejected));
         QCOMPARE(bytesOf(confnf()), before);
         QCOMPARE(memoryValues(), (QVariantList{0, false, 1000, 5, 10000, 2, 4, 3, 3, 3, 4}));

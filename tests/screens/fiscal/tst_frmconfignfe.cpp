@@ -475,12 +475,16 @@ private slots:
         edit(form, "edtserie")->setFocus();
         QCOMPARE(edit(form, "edtobs2")->palette().color(QPalette::Base), inactiveBorder);
         QCOMPARE(edit(form, "edtserie")->palette().color(QPalette::Base), inactiveBorder);
-        // Enter and Esc do nothing in the series box.
-        QTest::keyClick(edit(form, "edtserie"), Qt::Key_Escape);
+        // Enter does nothing in the series box; Esc there is the leave
+        // button, which asks before dropping what was typed.
         QTest::keyClick(edit(form, "edtserie"), Qt::Key_Return);
         QVERIFY(form.isVisible());
         QCOMPARE(QApplication::focusWidget(), edit(form, "edtserie"));
-        click(form, "btvolta");
+        shop.ui.alertAnswers.clear();
+        shop.ui.alertAnswers << true;
+        QTest::keyClick(edit(form, "edtserie"), Qt::Key_Escape);
+        QCOMPARE(shop.ui.alerts.size(), 1);
+        QVERIFY(!form.isVisible());
     }
 
     // Leaving any highlighted box retypes the sharing percentage.

@@ -620,22 +620,21 @@ private slots:
         QCOMPARE(shop.confignf().value(field).toString(), (stored + "8").leftJustified(width));
     }
 
-    // Esc leaves from the boxes with navigation keys, not from edtsenha.
+    // Esc leaves from every box, with navigation keys or without; asked
+    // first, the operator drops the change.
     void escapeKey_data()
     {
         QTest::addColumn<QString>("box");
-        QTest::addColumn<bool>("closes");
-        QTest::newRow("edtcc") << "edtcc" << true;
-        QTest::newRow("edtSmtpPort") << "edtSmtpPort" << true;
-        QTest::newRow("edtserie_certificado_nfe") << "edtserie_certificado_nfe" << true;
-        QTest::newRow("edtsenha") << "edtsenha" << false;
-        QTest::newRow("cbEmailSSL") << "cbEmailSSL" << false;
+        QTest::newRow("edtcc") << "edtcc";
+        QTest::newRow("edtSmtpPort") << "edtSmtpPort";
+        QTest::newRow("edtserie_certificado_nfe") << "edtserie_certificado_nfe";
+        QTest::newRow("edtsenha") << "edtsenha";
+        QTest::newRow("cbEmailSSL") << "cbEmailSSL";
     }
 
     void escapeKey()
     {
         QFETCH(QString, box);
-        QFETCH(bool, closes);
         Shop shop(Engine::Sqlite);
         addConfignf(shop, {{"smtp_cc", "antes@loja.com.br"}});
         const QVariantMap before = shop.confignf();
@@ -647,12 +646,12 @@ private slots:
         child<QTabWidget>(form, "pgccert")->setCurrentIndex(box == "edtsenha" ? 1 : 0);
         QWidget* w = form.findChild<QWidget*>(box);
         w->setFocus();
+        shop.ui.alertAnswers.clear();
+        shop.ui.alertAnswers << true;
         QTest::keyClick(w, Qt::Key_Escape);
-        QCOMPARE(form.isVisible(), !closes);
-        if (closes)
-            QCOMPARE(form.result(), int(QDialog::Rejected));
-        else
-            click(form, "btvolta");
+        QCOMPARE(shop.ui.alerts.size(), 1);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), int(QDialog::Rejected));
         QCOMPARE(shop.confignf(), before);
     }
 

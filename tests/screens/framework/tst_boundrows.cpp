@@ -126,7 +126,8 @@ private slots:
         QVERIFY(s.nome->hasFocus());
         QCOMPARE(s.numero->palette().color(QPalette::Base), idle);
 
-        // A box that does not navigate keeps its Esc and gets no extra keys.
+        // A box that does not navigate gets no extra keys; Esc is the
+        // window's leave button wherever the focus is.
         s.codigo->setFocus();
         QTest::keyClicks(s.codigo, "x7");
         QCOMPARE(s.codigo->text(), QString("7"));
@@ -136,9 +137,9 @@ private slots:
         int left = 0;
         connect(s.leave, &QPushButton::clicked, this, [&left] { ++left; });
         QTest::keyClick(s.codigo, Qt::Key_Escape);
-        QCOMPARE(left, 0);
-        QTest::keyClick(s.numero, Qt::Key_Escape);
         QCOMPARE(left, 1);
+        QTest::keyClick(s.numero, Qt::Key_Escape);
+        QCOMPARE(left, 2);
         s.close();
     }
 

@@ -361,7 +361,8 @@ private slots:
         QCOMPARE(shop.elementCount(), 1);
     }
 
-    // Leaving stores nothing: the button, or Esc in a box that has the keys.
+    // Leaving stores nothing: the button, or Esc in a box that has the keys;
+    // asked first, the operator drops the changes.
     void leavingStoresNothing_data()
     {
         QTest::addColumn<QString>("how");
@@ -382,10 +383,14 @@ private slots:
         retype(form, "edtetq_px", "40");
         retype(form, "edtmascara", "X");
         chooseKind(form, 4);
+        shop.ui.alertAnswers.clear();
+        shop.ui.alertAnswers << true;
         if (how == "btcancelar")
             click(form, "btcancelar");
         else
             QTest::keyClick(child<QLineEdit>(form, how.toLatin1().constData()), Qt::Key_Escape);
+        QCOMPARE(shop.ui.alerts.size(), 1);
+        QVERIFY(shop.ui.alerts[0].message.startsWith(QStringLiteral("Descartar as alterações?")));
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Rejected));
         QCOMPARE(snapshot(shop.dm().dbdadosbd, {"etiq1"}), before);

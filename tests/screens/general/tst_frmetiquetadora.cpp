@@ -529,7 +529,8 @@ private slots:
     }
 
     // Only the three LPG boxes have keys of their own: the focus colour,
-    // Enter/Down/Up, Esc as "ESC - Cancelar" and F2 for the preview option.
+    // Enter/Down/Up and F2 for the preview option. Esc is "ESC - Cancelar"
+    // wherever the focus is.
     void keysOnlyInTheLpgBoxes()
     {
         Shop shop(Engine::Sqlite);
@@ -556,27 +557,43 @@ private slots:
         QTest::keyClick(glgn, Qt::Key_Up);
         QCOMPARE(QApplication::focusWidget(), edit(form, "edtglp"));
 
-        // Elsewhere these keys do nothing.
+        // Elsewhere the other keys do nothing, and Esc leaves too: with a
+        // change typed it asks first, and the operator stays.
+        edit(form, "edtmascara")->setText("NAO SALVA");
+        const auto escapeAsksAndStays = [&](QWidget* w, const char* name) {
+            shop.ui.alerts.clear();
+            shop.ui.alertAnswers.clear();
+            shop.ui.alertAnswers << false;
+            QTest::keyClick(w, Qt::Key_Escape);
+            QVERIFY2(shop.ui.alerts.size() == 1, name);
+            QVERIFY2(shop.ui.alerts[0].message.startsWith(QStringLiteral("Descartar as alterações?")), name);
+            QVERIFY2(form.isVisible(), name);
+        };
         for (const char* name : {"edtqualidade", "edtmascara", "edthostftp", "edtintervalo", "edtvarreduradfe"}) {
             QLineEdit* e = edit(form, name);
             e->setFocus();
             QTRY_COMPARE(QApplication::focusWidget(), e);
-            for (auto key : {Qt::Key_F2, Qt::Key_Return, Qt::Key_Down, Qt::Key_Up, Qt::Key_Escape})
+            for (auto key : {Qt::Key_F2, Qt::Key_Return, Qt::Key_Down, Qt::Key_Up})
                 QTest::keyClick(e, key);
+            escapeAsksAndStays(e, name);
+            if (QTest::currentTestFailed())
+                return;
             QVERIFY2(QApplication::focusWidget() == e, name);
             QVERIFY2(!preview->isChecked(), name);
-            QVERIFY2(form.isVisible(), name);
             // No focus colour: the box keeps the idle colour with the focus.
             QCOMPARE(e->palette().color(QPalette::Base), QColor(0xF4, 0xF7, 0xFC));
         }
-        QTest::keyClick(list(form, "cbmodelobalanca"), Qt::Key_Escape);
-        QVERIFY(form.isVisible());
+        QCOMPARE(edit(form, "edtmascara")->text(), QString("NAO SALVA"));
+        escapeAsksAndStays(list(form, "cbmodelobalanca"), "cbmodelobalanca");
+        if (QTest::currentTestFailed())
+            return;
 
-        // Esc in an LPG box leaves without saving.
-        edit(form, "edtmascara")->setText("NAO SALVA");
+        // Esc in an LPG box, the change dropped, leaves without saving.
         auto* glgi = edit(form, "edtglgi");
         glgi->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), glgi);
+        shop.ui.alertAnswers.clear();
+        shop.ui.alertAnswers << true;
         QTest::keyClick(glgi, Qt::Key_Escape);
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Rejected));

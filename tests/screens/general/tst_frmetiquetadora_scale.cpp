@@ -350,7 +350,17 @@ private slots:
         bench.pressTest();
         QTRY_COMPARE_WITH_TIMEOUT(bench.heading()->text(), "Leitura de peso " + formatapeso(1.5), 5000);
         QVERIFY(!portIsFree(scale.portName()));
+        // The scale's boxes were typed: leaving without saving asks, and the
+        // operator drops them.
+        bench.shop.ui.alertAnswers.clear();
+        if (how == "btvolta")
+            bench.shop.ui.alertAnswers << true;
+        const qsizetype alertsBefore = bench.shop.ui.alerts.size();
         QTest::mouseClick(child<QPushButton>(bench.form, how.toLatin1().constData()), Qt::LeftButton);
+        if (how == "btvolta") {
+            QCOMPARE(bench.shop.ui.alerts.size(), alertsBefore + 1);
+            QVERIFY(bench.shop.ui.alerts.last().message.startsWith(QStringLiteral("Descartar as alterações?")));
+        }
         QVERIFY(bench.shop.ui.errors.isEmpty());
         QVERIFY(!bench.form.isVisible());
         QVERIFY(!bench.driver()->isActive());

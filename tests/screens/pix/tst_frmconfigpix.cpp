@@ -380,7 +380,12 @@ private slots:
         QTest::keyClicks(port, "12345678");
         QVERIFY(port->value() <= 999999);
         s.setColumn("pix_TimeOut", 5000000);
+        // Asked whether to save the typed port, the operator drops it.
+        s.ui.alertAnswers.clear();
+        s.ui.alertAnswers << false << true;
         s.showPage("tabshipay");
+        QCOMPARE(s.ui.alerts.size(), 2);
+        QVERIFY(s.ui.alerts[0].message.startsWith(QStringLiteral("Salvar as alterações da página")));
         s.showPage("tabgeral");
         QCOMPARE(s.at<QSpinBox>("seTimeout")->value(), 999999);
     }
@@ -390,7 +395,11 @@ private slots:
         PixScreen s({{"pix_nomerecebedor", "LOJA"}, {"pix_uf", "PR"}});
         s.at<QLineEdit>("edtRecebedorNome")->setText("NUNCA SALVO");
         s.at<QComboBox>("cbxPSPAtual")->setCurrentIndex(0);
+        // Asked whether to save the page, the operator drops the changes.
+        s.ui.alertAnswers.clear();
+        s.ui.alertAnswers << false << true;
         s.showPage("tabmp");
+        QCOMPARE(s.ui.alerts.size(), 2);
         // Another program changes the record meanwhile; the page shows it.
         s.setColumn("pix_uf", "SP");
         s.showPage("tabgeral");
@@ -400,7 +409,10 @@ private slots:
 
         // The same when the PIX page itself comes back from the PIN pad page.
         s.at<QLineEdit>("edtRecebedorNome")->setText("OUTRO");
+        s.ui.alertAnswers.clear();
+        s.ui.alertAnswers << false << true;
         s.showPinPad();
+        QCOMPARE(s.ui.alerts.size(), 4);
         s.at<QTabWidget>("pgintegracoes")->setCurrentIndex(0);
         QCOMPARE(s.at<QLineEdit>("edtRecebedorNome")->text(), QString("LOJA"));
     }
@@ -418,11 +430,24 @@ private slots:
         PixScreen s;
         const QVariantMap before = s.path();
         s.at<QLineEdit>("edtRecebedorNome")->setText("X");
+        // Esc is "ESC - Fechar": asked, the operator stays.
+        s.ui.alertAnswers.clear();
+        s.ui.alertAnswers << false;
         QTest::keyClick(s.at<QLineEdit>("edtRecebedorNome"), Qt::Key_Escape);
         QVERIFY(s.form->isVisible());
-        if (button == "btncancelapinpad")
+        QCOMPARE(s.ui.alerts.size(), 1);
+        if (button == "btncancelapinpad") {
+            // Leaving the page asks too: its change dropped.
+            s.ui.alertAnswers.clear();
+            s.ui.alertAnswers << false << true;
             s.showPinPad();
+            QCOMPARE(s.ui.alerts.size(), 3);
+            s.at<QLineEdit>("edt_porta_pinpad")->setText("COM9");
+        }
+        s.ui.alertAnswers.clear();
+        s.ui.alertAnswers << true;
         QTest::mouseClick(s.at<QPushButton>(qPrintable(button)), Qt::LeftButton);
+        QVERIFY(s.ui.alerts.last().message.startsWith(QStringLiteral("Descartar as alterações?")));
         QVERIFY(!s.form->isVisible());
         QCOMPARE(s.form->result(), int(QDialog::Rejected));
         QCOMPARE(s.path(), before);

@@ -215,10 +215,15 @@ private slots:
         QCOMPARE(type->itemText(4), QString("Chave aleatória"));
         QCOMPARE(type->currentIndex(), expectedOf(tab).loadsKeyType ? 3 : -1);
 
-        // An empty key type shows no choice, also over an earlier one.
+        // An empty key type shows no choice, also over an earlier one: the
+        // choice made here is dropped when the page is left.
         type->setCurrentIndex(1);
         s.setColumn("Pix_TipoChave", QVariant());
+        s.ui.alertAnswers.clear();
+        s.ui.alertAnswers << false << true;
         s.showPage("tabgeral");
+        QCOMPARE(s.ui.alerts.size(), 2);
+        QCOMPARE(s.pixPages()->currentWidget()->objectName(), QString("tabgeral"));
         s.showPage(page.tab);
         QCOMPARE(type->currentIndex(), expectedOf(tab).loadsKeyType ? -1 : 1);
     }
@@ -248,7 +253,11 @@ private slots:
         PixScreen s({{"pix_nomerecebedor", "LOJA"}, {"pix_psp_atual", "2"}});
         s.at<QLineEdit>("edtRecebedorNome")->setText("OUTRA");
         s.at<QComboBox>("cbxPSPAtual")->setCurrentIndex(0);
+        // Leaving the general page, the operator drops its changes.
+        s.ui.alertAnswers.clear();
+        s.ui.alertAnswers << false << true;
         s.showPage("tabmp");
+        QCOMPARE(s.ui.alerts.size(), 2);
         s.at<QLineEdit>("edMercadoPago")->setText("loja@exemplo.com.br");
         s.at<QLineEdit>("edMercadoPagoAccessToken")->setText("APP_USR-1");
         s.at<QComboBox>("cbMercadoPagoTipoChave")->setCurrentIndex(3);
@@ -267,7 +276,13 @@ private slots:
         QCOMPARE(s.at<QLineEdit>("edtBBChavePIX")->text(), QString("CHAVE"));
         s.at<QLineEdit>("edtBBChavePIX")->setText("NAO SALVA");
         s.at<QLineEdit>("edtBBClientID")->setText("NAO SALVO");
+        // Asked whether to save the page, the operator drops the changes.
+        s.ui.alertAnswers.clear();
+        s.ui.alertAnswers << false << true;
         s.showPage("tabitau");
+        QCOMPARE(s.ui.alerts.size(), 2);
+        QVERIFY(s.ui.alerts[0].message.startsWith(QStringLiteral("Salvar as alterações da página")));
+        QVERIFY(s.ui.alerts[1].message.startsWith(QStringLiteral("Descartar as alterações?")));
         s.showPage("tabbb");
         QCOMPARE(s.at<QLineEdit>("edtBBChavePIX")->text(), QString("CHAVE"));
         // An empty column empties its box.
@@ -320,7 +335,12 @@ private slots:
         PixScreen s({{"Pix_PSPItau_chave", "K1"}});
         s.showPage("tabitau");
         s.at<QLineEdit>("edtItauChavePIX")->setText("typed");
+        // Asked whether to save the inner page, the operator drops the change.
+        s.ui.alertAnswers.clear();
+        s.ui.alertAnswers << false << true;
         s.at<QTabWidget>("pgPSPItau")->setCurrentIndex(1);
+        QCOMPARE(s.ui.alerts.size(), 2);
+        QCOMPARE(s.at<QTabWidget>("pgPSPItau")->currentIndex(), 1);
         s.at<QTabWidget>("pgPSPItau")->setCurrentIndex(0);
         QCOMPARE(s.at<QLineEdit>("edtItauChavePIX")->text(), QString("K1"));
     }

@@ -291,10 +291,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         edit(form, "edtnfe")->setText("Outra");
         edit(form, "edtta")->setFocus();
+        // Asked first, the operator drops the change.
+        t.ui.alertAnswers.clear();
+        t.ui.alertAnswers << true;
         if (escKey)
             QTest::keyClick(edit(form, "edtta"), Qt::Key_Escape);
         else
             click(form, "btvolta");
+        QCOMPARE(t.ui.alerts.size(), 1);
+        QVERIFY(t.ui.alerts[0].message.startsWith(QStringLiteral("Descartar as alterações?")));
         QCOMPARE(form.result(), int(QDialog::Rejected));
         QVERIFY(!form.isVisible());
         QCOMPARE(t.path(), before);

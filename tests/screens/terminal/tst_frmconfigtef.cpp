@@ -175,7 +175,12 @@ private slots:
         child<QLineEdit>(form, "edtcodfilial")->setText("F2");
         child<QComboBox>(form, "cb_qrcode")->setCurrentIndex(3);
         child<QCheckBox>(form, "cb_paygo")->setChecked(true);
+        // Asked first, the operator drops the changes.
+        shop.ui.alertAnswers.clear();
+        shop.ui.alertAnswers << true;
         QTest::mouseClick(child<QPushButton>(form, "btvolta"), Qt::LeftButton);
+        QCOMPARE(shop.ui.alerts.size(), 1);
+        QVERIFY(shop.ui.alerts[0].message.startsWith(QStringLiteral("Descartar as alterações?")));
         QCOMPARE(form.result(), int(QDialog::Rejected));
         QVERIFY(!form.isVisible());
         QCOMPARE(shop.path(), before);

@@ -505,11 +505,16 @@ private slots:
         child<QCheckBox>(form, "cbprevenda")->setChecked(true);
         child<QCheckBox>(form, "cblctofechamento")->setChecked(true);
         child<QPlainTextEdit>(form, "edttermo")->setPlainText("novo");
+        // Asked first: the operator drops what was typed.
+        shop.ui.alertAnswers.clear();
+        shop.ui.alertAnswers << true;
         if (how == "btvolta")
             click(form, "btvolta");
         else
             QTest::keyClick(form.findChild<QLineEdit*>(how), Qt::Key_Escape);
 
+        QCOMPARE(shop.ui.alerts.size(), 1);
+        QVERIFY(shop.ui.alerts[0].message.startsWith(QStringLiteral("Descartar as alterações?")));
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Rejected));
         QCOMPARE(shop.path(), pathBefore);
@@ -641,14 +646,18 @@ private slots:
         QCOMPARE(shop.pathValue("paygo_portaPinPad").toString(), QString("com2"));
         QVERIFY(shop.pathValue("paygotef").toBool());
 
-        // Back here, the screen shows what is stored: unsaved changes are gone.
-        QCOMPARE(child<QLineEdit>(form, "edtid1")->text(), QString("GUARDADO"));
-        QCOMPARE(child<QComboBox>(form, "cbformatroco")->currentIndex(), -1);
+        // The TEF save wrote none of this screen's typed values, and back here
+        // they are still shown, still unsaved.
+        QCOMPARE(shop.pathValue("idpdv1").toString(), QString("GUARDADO"));
+        QCOMPARE(child<QLineEdit>(form, "edtid1")->text(), QString("NAO SALVO"));
+        QCOMPARE(child<QComboBox>(form, "cbformatroco")->currentIndex(), 0);
+        QVERIFY(form.hasUnsavedChanges());
 
-        // Saving here keeps what the TEF screen stored.
+        // Saving here stores what was typed and keeps what the TEF screen stored.
         choosePayments(form);
         click(form, "btsalvar");
         QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(shop.pathValue("idpdv1").toString(), QString("NAO SALVO"));
         QCOMPARE(shop.pathValue("paygoqrcode").toInt(), storedAfter);
         // A port is this system's device name: kept as typed, not in capitals.
         QCOMPARE(shop.pathValue("paygo_portaPinPad").toString(), QString("com2"));
@@ -667,11 +676,19 @@ private slots:
             child<QComboBox>(tef, "cb_qrcode")->setCurrentIndex(3);
             auto* operador = child<QLineEdit>(tef, "edtoperador");
             operador->setText("BIA");
-            // Neither Esc nor Enter has an action on this screen.
-            QTest::keyClick(operador, Qt::Key_Escape);
+            // Enter has no action on this screen; Esc is its leave button,
+            // which asks before dropping the changes.
             QTest::keyClick(operador, Qt::Key_Return);
             QVERIFY(tef.isVisible());
+            shop.ui.alertAnswers.clear();
+            shop.ui.alertAnswers << false;
+            QTest::keyClick(operador, Qt::Key_Escape);
+            QVERIFY(tef.isVisible());
+            QCOMPARE(operador->text(), QString("BIA"));
+            shop.ui.alertAnswers.clear();
+            shop.ui.alertAnswers << true;
             click(tef, "btvolta");
+            QCOMPARE(shop.ui.alerts.size(), 2);
             QCOMPARE(tef.result(), int(QDialog::Rejected));
         });
         click(form, "btnconfigtef");
@@ -695,12 +712,12 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(form, "edtid2"));
         QTest::keyClick(child<QLineEdit>(form, "edtid4"), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), child<QPlainTextEdit>(form, "edttermo"));
-        // The lists and the term texts have no keys of their own: Esc there does not leave.
-        QTest::keyClick(child<QPlainTextEdit>(form, "edttermo"), Qt::Key_Escape);
-        QVERIFY(form.isVisible());
         // The focus colour follows the keyed edits only.
         QCOMPARE(child<QLineEdit>(form, "edtid1")->palette().color(QPalette::Base), QColor(0xF4, 0xF7, 0xFC));
         QCOMPARE(child<QLineEdit>(form, "edtln1")->palette().color(QPalette::Base), QPalette().color(QPalette::Base));
+        // The term texts have no keys of their own, yet Esc there is the leave button too.
+        QTest::keyClick(child<QPlainTextEdit>(form, "edttermo"), Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
     }
 
     void controlsAsDocumented()
