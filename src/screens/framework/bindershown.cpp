@@ -21,6 +21,10 @@ std::optional<QVariant> Binder::valueNow(const Binding& b) const
 void Binder::noteShown() const
 {
     shown_.clear();
+    // A page whose controls are made when first shown holds nothing yet:
+    // nothing of it can have changed.
+    if (!built())
+        return;
     shown_.reserve(bindings_.size());
     ShownChanges& changes = ShownChanges::of(form_);
     for (const Binding& b : bindings_) {

@@ -149,6 +149,7 @@ std::vector<Field> terminalFields()
         const std::unique_ptr<Screen> screen = entry.create(nullptr);
         const QString title = screen->windowTitle();
         for (const Binder* binder : screen->binders()) {
+            binder->build(); // a page made when first shown is made now, to read its captions
             const std::optional<Source> source = sourceOf(binder->table());
             if (!source)
                 continue;

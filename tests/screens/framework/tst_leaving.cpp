@@ -228,7 +228,8 @@ private slots:
         const QByteArray n = screen.toLatin1();
         const auto window = screenEntry(n.constData()).create(nullptr);
         QStringList unnamed;
-        for (const Binder* b : window->binders())
+        for (const Binder* b : window->binders()) {
+            b->build(); // pages made when first shown
             for (const Binding& row : b->bindings()) {
                 if (!row.saves())
                     continue;
@@ -238,6 +239,7 @@ private slots:
                 if (caption.isEmpty() || caption == control->objectName())
                     unnamed << QLatin1String(row.control);
             }
+        }
         unnamed.removeDuplicates();
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
     }

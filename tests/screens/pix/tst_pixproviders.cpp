@@ -477,7 +477,9 @@ private slots:
         QCOMPARE(secret->echoMode(), QLineEdit::Normal);
         QTest::mouseRelease(eye, Qt::LeftButton);
         QCOMPARE(secret->echoMode(), QLineEdit::Password);
-        // Every bound secret has one.
+        // Every bound secret has one; what was typed is discarded on leaving.
+        s.ui.alertAnswers.clear();
+        s.ui.alertAnswers << false << true;
         s.showEveryPage();
         for (const QString& name : maskedBoxes)
             if (!name.contains("Extrair"))
