@@ -78,11 +78,6 @@ Tfrmprinc::Tfrmprinc(QWidget* parent)
             screens::openScreen(entry.name, mainWindow());
         });
     }
-    // Below the screens' buttons, guarded as they are: it writes this terminal's settings.
-    onClick(addButton("btcopiarterminal", QStringLiteral("Copiar configuração do terminal")), [] {
-        if (guardaacesso())
-            screens::transfer::openTerminalCopy(mainWindow());
-    });
     QPushButton* btvolta = addButton("btvolta", QStringLiteral("ESC - Fechar"));
     QPalette closeColours = btvolta->palette();
     closeColours.setColor(QPalette::ButtonText, Qt::red);
@@ -91,6 +86,12 @@ Tfrmprinc::Tfrmprinc(QWidget* parent)
     closeFont.setBold(true);
     btvolta->setFont(closeFont);
     connect(btvolta, &QPushButton::clicked, this, &QWidget::close);
+    // Below the menu's own buttons, guarded as the screens are: it writes
+    // this terminal's settings.
+    onClick(addButton("btcopiarterminal", QStringLiteral("Copiar configuração do terminal")), [] {
+        if (guardaacesso())
+            screens::transfer::openTerminalCopy(mainWindow());
+    });
     // Below the settings areas: who changed what, guarded as they are.
     onClick(addButton("bthistorico", QStringLiteral("Histórico de alterações")), [] {
         if (guardaacesso())

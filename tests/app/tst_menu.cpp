@@ -61,8 +61,8 @@ void MenuTest::buttonsInTheirOrder()
         QStringLiteral("btetiquetadora=Configurações Gerais"),
         QStringLiteral("btimpressoras=Impressoras"),
         QStringLiteral("btnpix=PIX e Pin-Pad"),
-        QStringLiteral("btcopiarterminal=Copiar configuração do terminal"),
         QStringLiteral("btvolta=ESC - Fechar"),
+        QStringLiteral("btcopiarterminal=Copiar configuração do terminal"),
         QStringLiteral("bthistorico=Histórico de alterações"),
     };
     QCOMPARE(buttonOrder(form), expected);
