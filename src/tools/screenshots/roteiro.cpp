@@ -93,7 +93,9 @@ std::vector<Step> tour()
          shot("frmconfetq", "etiqueta"), click("frmconfetq", "btvolta_etiqueta"), shot("frmconfetq", "etiquetas"),
          leave("frmconfetq"),
          click("frmetiquetadora", "btnconfigcompras"), shot("frmconfigcompras", "compras"), leave("frmconfigcompras"),
-         leave("frmetiquetadora")},
+         // A change not saved: the screen says so, and leaving asks.
+         type("frmetiquetadora", "edtintervalo", "250"), shot("frmetiquetadora", "alteracoes-nao-salvas"),
+         click("frmetiquetadora", "btvolta"), shot("frmalerta", "descartar-alteracoes"), click("frmalerta", "btok")},
         open("btimpressoras", "frmimpressoras", "impressoras"),
         {click("frmimpressoras", "btbuscamodelo_ta"), shot("frmmodelos", "modelos-de-impressora"), leave("frmmodelos"),
          leave("frmimpressoras")},
