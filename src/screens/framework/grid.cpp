@@ -40,7 +40,9 @@ Grid::Grid(QTableView& view, db::RecordSet& records, std::vector<db::RecordSetMo
 
 bool Grid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_.viewport() && event->type() == QEvent::Resize)
+    // The type first: while the view is destroyed its viewport still sends
+    // events, and the view is no longer one to ask for its viewport.
+    if (event->type() == QEvent::Resize && watched == view_.viewport())
         fitColumns();
     return QObject::eventFilter(watched, event);
 }
