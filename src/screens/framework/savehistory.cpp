@@ -2,6 +2,7 @@
 
 #include "binding.h"
 #include "controls.h"
+#include "shownstate.h"
 #include "store.h"
 
 #include "common/errors.h"
@@ -11,9 +12,7 @@
 #include "data/schema.h"
 #include "data/values.h"
 
-#include <QAbstractButton>
 #include <QButtonGroup>
-#include <QGroupBox>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -27,33 +26,6 @@ struct FieldSource {
     QString caption;
     bool secret = false;
 };
-
-QString withoutMarks(QString caption)
-{
-    caption.remove(QLatin1Char('&'));
-    caption = caption.trimmed();
-    if (caption.endsWith(QLatin1Char(':')))
-        caption.chop(1);
-    return caption.trimmed();
-}
-
-QString captionOf(QObject* control)
-{
-    if (auto* group = qobject_cast<QButtonGroup*>(control)) {
-        const auto buttons = group->buttons();
-        QWidget* parent = buttons.isEmpty() ? nullptr : buttons.first()->parentWidget();
-        if (auto* box = qobject_cast<QGroupBox*>(parent))
-            return withoutMarks(box->title());
-        return group->objectName();
-    }
-    if (auto* box = qobject_cast<QGroupBox*>(control))
-        return withoutMarks(box->title());
-    if (auto* button = qobject_cast<QAbstractButton*>(control))
-        return withoutMarks(button->text());
-    if (auto* widget = qobject_cast<QWidget*>(control))
-        return withoutMarks(boxName(*widget));
-    return control ? control->objectName() : QString();
-}
 
 QHash<QString, FieldSource> sourcesOf(const std::vector<const Binder*>& binders, const Store* store)
 {
