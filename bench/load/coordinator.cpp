@@ -161,7 +161,7 @@ private:
             connect(raw, &QProcess::finished, this, [this] { ++exited_; });
             p->start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("terminal"), QString::number(i), QString::number(terminals_), QString::number(saves_),
-                      folder, shop_.host, QString::number(shop_.port), shop_.user, shop_.database});
+                      QString::number(o_.pauseMs), folder, shop_.host, QString::number(shop_.port), shop_.user, shop_.database});
             processes_.push_back(std::move(p));
         }
     }
@@ -351,6 +351,10 @@ int runCoordinator(const CoordinatorOptions& o)
 
         std::printf("== load: %d terminals x %d saves%s, PostgreSQL on 127.0.0.1:%d\n", o.terminals, o.saves,
                     o.restart ? ", the server restarted once mid-run" : "", login.port);
+        if (o.pauseMs > 0)
+            std::printf("   each operator pauses 0-%d ms (mean %d) before a save\n", 2 * o.pauseMs, o.pauseMs);
+        else
+            std::printf("   no pause between saves: every terminal presses save again at once\n");
         std::fflush(stdout);
         Run alone(o, makeShop(o, QStringLiteral("carga_um_") + tag, login), 1, o.saves, false);
         const Results one = alone.go();

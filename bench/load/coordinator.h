@@ -12,6 +12,7 @@ struct CoordinatorOptions {
     QString serverFolder;       // "port" and "password" of the server's superuser, as pg-test-server.sh leaves them
     QString workRoot;           // the terminals' working folders go under it
     bool require = false;       // exit 1 unless 0 lost updates and 0 errors
+    int pauseMs = 1000;         // an operator's mean pause between two saves; 0 presses without one
 };
 
 // Makes a shop's database, runs one terminal alone, then all of them at

@@ -31,19 +31,20 @@ int terminalMain(int argc, char** argv)
     qtHandler = qInstallMessageHandler(quietOffscreen);
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
-    if (a.size() != 10) {
-        std::fprintf(stderr, "zop_load terminal ID TERMINALS SAVES FOLDER HOST PORT USER DATABASE\n");
+    if (a.size() != 11) {
+        std::fprintf(stderr, "zop_load terminal ID TERMINALS SAVES PAUSE_MS FOLDER HOST PORT USER DATABASE\n");
         return 2;
     }
     zop::load::TerminalOptions o;
     o.id = a[2].toInt();
     o.terminals = a[3].toInt();
     o.saves = a[4].toInt();
-    o.workingFolder = a[5];
-    o.shop.host = a[6];
-    o.shop.port = a[7].toInt();
-    o.shop.user = a[8];
-    o.shop.database = a[9];
+    o.pauseMs = a[5].toInt();
+    o.workingFolder = a[6];
+    o.shop.host = a[7];
+    o.shop.port = a[8].toInt();
+    o.shop.user = a[9];
+    o.shop.database = a[10];
     o.shop.password = qEnvironmentVariable("ZOP_CARGA_SENHA");
     return zop::load::runTerminal(o);
 }
@@ -53,6 +54,7 @@ int coordinatorMain(int argc, char** argv)
     QCoreApplication app(argc, argv);
     zop::load::CoordinatorOptions o;
     QStringList numbers;
+    bool pauseOk = true;
     const QStringList a = app.arguments();
     for (int i = 1; i < a.size(); ++i) {
         const QString& arg = a[i];
@@ -67,6 +69,8 @@ int coordinatorMain(int argc, char** argv)
             o.workRoot = next();
         else if (arg == QLatin1String("--reinicio-comando"))
             o.restartCommand = next();
+        else if (arg == QLatin1String("--pausa"))
+            o.pauseMs = next().toInt(&pauseOk);
         else
             numbers << arg;
     }
@@ -76,9 +80,9 @@ int coordinatorMain(int argc, char** argv)
     if (numbers.size() > 1)
         o.saves = numbers[1].toInt(&ok2);
     if (!ok1 || !ok2 || numbers.size() > 2 || o.terminals < 1 || o.saves < 1 || o.serverFolder.isEmpty()
-        || o.workRoot.isEmpty() || (o.restart && o.restartCommand.isEmpty())) {
+        || o.workRoot.isEmpty() || (o.restart && o.restartCommand.isEmpty()) || !pauseOk || o.pauseMs < 0) {
         std::fprintf(stderr, "usage: zop_load [TERMINALS] [SAVES] [--reinicio] --servidor DIR --pasta DIR "
-                             "[--reinicio-comando COMMAND] [--exigir]\n");
+                             "[--reinicio-comando COMMAND] [--pausa MS] [--exigir]\n");
         return 2;
     }
     return zop::load::runCoordinator(o);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
 
@@ -284,6 +285,10 @@ int runTerminal(const TerminalOptions& options)
         if (!std::getline(std::cin, line))
             return 1;
         for (int s = 0; s < options.saves; ++s) {
+            // An operator between two saves; with the pauses drawn at random,
+            // some terminals still press at the same moment.
+            if (options.pauseMs > 0)
+                QThread::msleep(QRandomGenerator::global()->bounded(2 * options.pauseMs + 1));
             try {
                 terminal.save(s);
             } catch (const Error& e) {

@@ -10,6 +10,7 @@ struct TerminalOptions {
     int id = 0;
     int terminals = 1;
     int saves = 0;
+    int pauseMs = 0; // mean pause before each save, drawn from 0 to twice this
     QString workingFolder;
     db::ServerLocation shop; // the shop's database, as the terminal's `path` names it
 };
