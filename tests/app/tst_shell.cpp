@@ -28,8 +28,10 @@ private slots:
     void noticeShowsAndFollowsTheTask();
     void closingTheNoticeStopsTheTaskSafely();
     void taskClosingItsNoticeIsNoCancel();
-    void errorInAClickReachesTheHandler_data();
-    void errorInAClickReachesTheHandler();
+    void errorInAnUnwrappedSlotReachesTheHandler_data();
+    void errorInAnUnwrappedSlotReachesTheHandler();
+    void errorInAGuardedActionReachesTheHandler_data();
+    void errorInAGuardedActionReachesTheHandler();
     void errorInATimerReachesTheHandler();
     void errorWindowShowsTheTextAndCloses();
     void databaseLoginAnswersOrCancels();
@@ -93,17 +95,56 @@ void ShellTest::taskClosingItsNoticeIsNoCancel()
     QVERIFY(QTest::qWaitFor([&] { return form.isNull(); }));
 }
 
-void ShellTest::errorInAClickReachesTheHandler_data()
+namespace {
+
+// Clicks the button twice: each click's failure reaches the handler, and the
+// program goes on as before.
+void clickFailsTwice(QPushButton& button, const QString& expected, const test::ScriptedUi& ui)
 {
-    QTest::addColumn<int>("how");
-    QTest::newRow("own error, unwrapped slot") << 0;
-    QTest::newRow("standard exception, unwrapped slot") << 1;
-    QTest::newRow("own error, guarded action") << 2;
-    QTest::newRow("refused statement, guarded action") << 3;
-    QTest::newRow("file that cannot be written, guarded action") << 4;
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(ui.errors.size(), 1);
+    QVERIFY2(ui.errors.first().contains(expected), qPrintable(ui.errors.first()));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(ui.errors.size(), 2);
+    QVERIFY(button.isVisible());
+    button.close();
 }
 
-void ShellTest::errorInAClickReachesTheHandler()
+} // namespace
+
+// A slot that throws unwraps Qt's own event delivery up to the application's
+// handler. Qt is built without exceptions, so the frames it skips never free
+// their copies of the mouse event (the sanitizer run lets this one test leak).
+void ShellTest::errorInAnUnwrappedSlotReachesTheHandler_data()
+{
+    QTest::addColumn<bool>("ownError");
+    QTest::newRow("own error") << true;
+    QTest::newRow("standard exception") << false;
+}
+
+void ShellTest::errorInAnUnwrappedSlotReachesTheHandler()
+{
+    QFETCH(bool, ownError);
+    test::ScriptedUi ui;
+    QPushButton button(QStringLiteral("&Salvar"));
+    if (ownError)
+        QObject::connect(&button, &QPushButton::clicked, [] { throw Error(QStringLiteral("Valor inválido: 1,2,3")); });
+    else
+        QObject::connect(&button, &QPushButton::clicked, [] { (void)std::stoi("x"); });
+    clickFailsTwice(button, ownError ? QStringLiteral("Valor inválido: 1,2,3") : QStringLiteral("stoi"), ui);
+}
+
+void ShellTest::errorInAGuardedActionReachesTheHandler_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("own error") << 0;
+    QTest::newRow("refused statement") << 1;
+    QTest::newRow("file that cannot be written") << 2;
+}
+
+void ShellTest::errorInAGuardedActionReachesTheHandler()
 {
     QFETCH(int, how);
     test::ScriptedUi ui;
@@ -111,18 +152,10 @@ void ShellTest::errorInAClickReachesTheHandler()
     QString expected;
     switch (how) {
     case 0:
-        expected = QStringLiteral("Valor inválido: 1,2,3");
-        QObject::connect(&button, &QPushButton::clicked, [] { throw Error(QStringLiteral("Valor inválido: 1,2,3")); });
-        break;
-    case 1:
-        expected = QStringLiteral("stoi");
-        QObject::connect(&button, &QPushButton::clicked, [] { (void)std::stoi("x"); });
-        break;
-    case 2:
         expected = QStringLiteral("Não foi possível gravar");
         onClick(&button, [] { throw Error(QStringLiteral("Não foi possível gravar")); });
         break;
-    case 3: {
+    case 1: {
         expected = QStringLiteral("nao_existe");
         onClick(&button, [] {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tst_shell"));
@@ -140,7 +173,7 @@ void ShellTest::errorInAClickReachesTheHandler()
         });
         break;
     }
-    case 4:
+    case 2:
         expected = QStringLiteral("sem-pasta");
         onClick(&button, [] {
             QFile f(QStringLiteral("/nao/existe/sem-pasta/termo.txt"));
@@ -149,16 +182,7 @@ void ShellTest::errorInAClickReachesTheHandler()
         });
         break;
     }
-    button.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&button));
-    QTest::mouseClick(&button, Qt::LeftButton);
-    QCOMPARE(ui.errors.size(), 1);
-    QVERIFY2(ui.errors.first().contains(expected), qPrintable(ui.errors.first()));
-    // The program goes on: the same action fails again the same way.
-    QTest::mouseClick(&button, Qt::LeftButton);
-    QCOMPARE(ui.errors.size(), 2);
-    QVERIFY(button.isVisible());
-    button.close();
+    clickFailsTwice(button, expected, ui);
 }
 
 void ShellTest::errorInATimerReachesTheHandler()
