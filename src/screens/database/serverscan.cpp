@@ -40,9 +40,11 @@ struct ScanState {
         int expected = Pending;
         if (!outcome[size_t(index)].compare_exchange_strong(expected, o))
             return;
+        // The waiting thread shows progress at its own pace; waking it for
+        // each of 254 answers cost more than the probes themselves.
         std::lock_guard lock(mutex);
-        ++settled;
-        changed.notify_all();
+        if (++settled == hostCount)
+            changed.notify_all();
     }
 };
 
