@@ -1,4 +1,5 @@
 #include "application.h"
+#include "groupboxframestyle.h"
 
 #include "common/errors.h"
 #include "common/portuguese.h"
@@ -12,6 +13,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // to every window caption.
     setApplicationName(QStringLiteral("Configuração do sistema"));
     installQtPortuguese(*this);
+    GroupBoxFrameStyle::installOver(*this);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
