@@ -11,8 +11,10 @@
 // on a loopback address chosen at run time. The typing of the login is done
 // by script, at once. Pairs run in alternating order.
 //   bench_terminalscreen [runs]
+#include "app/application.h"
 #include "app/frmprinc.h"
 #include "app/frmsenha.h"
+#include "baredialogs.h"
 #include "common/errors.h"
 #include "data/provisioning.h"
 #include "floors.h"
@@ -25,25 +27,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
 #include <QRandomGenerator>
-#include <QVBoxLayout>
 
-#include <map>
 #include <vector>
 #include <QSqlQuery>
 #include <QTest>
 
 using namespace zop;
 using namespace zop::test;
+using namespace zop::bench;
 
 namespace {
 
@@ -56,70 +48,6 @@ QString serviceAddress()
                                        .arg(QRandomGenerator::global()->bounded(256u))
                                        .arg(QRandomGenerator::global()->bounded(2u, 255u));
     return address;
-}
-
-// The Qt classes of a dialog's controls, counted: each control by the Qt
-// class it is built on.
-using Controls = std::map<QByteArray, int>;
-
-Controls controlsOf(const QDialog& dialog)
-{
-    Controls out;
-    for (const QWidget* w : dialog.findChildren<QWidget*>()) {
-        const QMetaObject* m = w->metaObject();
-        while (m && !QByteArray(m->className()).startsWith('Q'))
-            m = m->superClass();
-        ++out[m->className()];
-    }
-    return out;
-}
-
-QWidget* bareControl(const QByteArray& qtClass, QWidget* parent)
-{
-    if (qtClass == "QLineEdit")
-        return new QLineEdit(QStringLiteral("texto"), parent);
-    if (qtClass == "QCheckBox")
-        return new QCheckBox(QStringLiteral("Opção"), parent);
-    if (qtClass == "QRadioButton")
-        return new QRadioButton(QStringLiteral("Opção"), parent);
-    if (qtClass == "QComboBox") {
-        auto* c = new QComboBox(parent);
-        c->addItems({QStringLiteral("Um"), QStringLiteral("Dois"), QStringLiteral("Três")});
-        return c;
-    }
-    if (qtClass == "QPushButton")
-        return new QPushButton(QStringLiteral("Botão"), parent);
-    if (qtClass == "QLabel")
-        return new QLabel(QStringLiteral("Rótulo"), parent);
-    if (qtClass == "QGroupBox")
-        return new QGroupBox(QStringLiteral("Grupo"), parent);
-    if (qtClass == "QPlainTextEdit")
-        return new QPlainTextEdit(parent);
-    if (qtClass == "QTabWidget")
-        return new QTabWidget(parent);
-    return new QWidget(parent); // the rest: frames, pages, views' parts
-}
-
-void showUntilExposed(QWidget& window)
-{
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window, 10000))
-        throw Error(QStringLiteral("a window was never exposed"));
-}
-
-// Bare dialogs of the same controls (by Qt class and number) as the login
-// and the screen, each shown until exposed and closed.
-void bareDialogs(const std::vector<Controls>& dialogs)
-{
-    for (const Controls& controls : dialogs) {
-        QDialog d;
-        auto* layout = new QVBoxLayout(&d);
-        for (const auto& [qtClass, count] : controls)
-            for (int i = 0; i < count; ++i)
-                layout->addWidget(bareControl(qtClass, &d));
-        showUntilExposed(d);
-        d.hide();
-    }
 }
 
 // A one-row select on the open connection of the system database.
@@ -187,10 +115,7 @@ void measure(Engine engine, const char* where, int runs)
     std::vector<Controls> dialogs;
     pressToScreenMs(ui, menu, &dialogs); // also loads what the program loads once a run
     bareDialogs(dialogs);
-    int controls = 0;
-    for (const Controls& c : dialogs)
-        for (const auto& [qtClass, count] : c)
-            controls += count;
+    const int controls = controlCount(dialogs);
 
     const auto first = bench::pairwise(
         runs,
@@ -228,7 +153,7 @@ void measure(Engine engine, const char* where, int runs)
 int main(int argc, char** argv)
 {
     return bench::onXvfb(argc, argv, [](int count, char** arguments) {
-        QApplication app(count, arguments);
+        Application app(count, arguments); // the program's own, with its style
         const int runs = count > 1 ? std::max(1, atoi(arguments[1])) : 21;
         try {
             measure(Engine::Sqlite, "data folder", runs);
