@@ -84,15 +84,15 @@ bool onEditPage(QWidget& form)
 }
 
 // The screen shown and active, so that keys and focus behave as for the operator.
-struct Opened {
+struct OpenedLayouts {
     Tfrmconfetq form;
     bool ok = false;
-    Opened()
+    OpenedLayouts()
     {
         form.show();
         ok = QTest::qWaitForWindowActive(&form);
     }
-    ~Opened() { form.close(); }
+    ~OpenedLayouts() { form.close(); }
 };
 
 void goToLayout(QWidget& form, int row)
@@ -182,7 +182,7 @@ private slots:
         QFETCH(Engine, engine);
         LabelShop shop(engine);
         shop.addLayout("GONDOLA");
-        Opened o;
+        OpenedLayouts o;
         QVERIFY(o.ok);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(layoutGrid(o.form)));
         QTest::keyClick(layoutGrid(o.form), Qt::Key_Insert);
@@ -297,7 +297,7 @@ private slots:
         all.insert("ETQ_Impressao_por_Script", true);
         const qint64 code = shop.addLayout("SEGUNDA", all);
 
-        Opened o;
+        OpenedLayouts o;
         QVERIFY(o.ok);
         goToLayout(o.form, 1);
         QTest::keyClick(layoutGrid(o.form), Qt::Key_Return);
@@ -400,7 +400,7 @@ private slots:
     void badInput()
     {
         LabelShop shop(Engine::Sqlite);
-        Opened o;
+        OpenedLayouts o;
         QVERIFY(o.ok);
         click(o.form, "btnovaetiqueta");
         const QString hostile = "x'; drop table etiquetas; --\"";
@@ -453,7 +453,7 @@ private slots:
         QFETCH(QString, height);
         QFETCH(QString, hint);
         LabelShop shop(Engine::Sqlite);
-        Opened o;
+        OpenedLayouts o;
         QVERIFY(o.ok);
         click(o.form, "btnovaetiqueta");
         auto* line = child<QLabel>(o.form, "lbavisoetq_tamanho");
@@ -494,7 +494,7 @@ private slots:
         shop.addElement(second, {{"Horizontal", 3}});
         shop.addElement(third, {{"Horizontal", 4}});
         QuestionUi questions;
-        Opened o;
+        OpenedLayouts o;
         QVERIFY(o.ok);
         goToLayout(o.form, 1);
         QCOMPARE(column(elementGrid(o.form), 3), (QStringList{"2", "3"}));
@@ -635,7 +635,7 @@ private slots:
         LabelShop shop(Engine::Sqlite);
         const qint64 code = shop.addLayout("GONDOLA");
         shop.addElement(code, {{"Horizontal", 5}});
-        Opened o;
+        OpenedLayouts o;
         QVERIFY(o.ok);
         auto* layouts = layoutGrid(o.form);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(layouts));
@@ -673,7 +673,7 @@ private slots:
     {
         LabelShop shop(Engine::Sqlite);
         const qint64 code = shop.addLayout("GONDOLA");
-        Opened o;
+        OpenedLayouts o;
         QVERIFY(o.ok);
         click(o.form, "btalteraetiqueta");
         click(o.form, "btetq_alteraitem");
@@ -712,7 +712,7 @@ private slots:
         LabelShop shop(engine);
         const qint64 code = shop.addLayout("GONDOLA");
         shop.addElement(code, {{"Horizontal", 5}, {"Vertical", 5}, {"operacao", 2}, {"Largura", 10}, {"Altura", 10}});
-        Opened o;
+        OpenedLayouts o;
         QVERIFY(o.ok);
         click(o.form, "btalteraetiqueta");
         QCOMPARE(previewItems(o.form).size(), 1);
