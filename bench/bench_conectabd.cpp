@@ -47,7 +47,10 @@ void measure(Engine engine, const char* where, int runs)
             [&] { return fresh ? bench::bareConnectAndSelectMs(t, engine) : open.selectMs(); });
         const QString what = QStringLiteral("conectabd + path, %1, %2")
                                  .arg(QLatin1String(where), fresh ? QStringLiteral("first") : QStringLiteral("again"));
-        bench::printPairs(qPrintable(what), "ms", p, 1.3);
+        // No goal of its own: it is part of an operator's first guarded
+        // screen, whose goal bench_terminalscreen measures; beside a bare
+        // select it also reads `path` again and checks the kept connection.
+        bench::printPairs(qPrintable(what), "ms", p, 0);
     }
 }
 
