@@ -79,6 +79,15 @@ bool Database::isOpen() const
     return QSqlDatabase::contains(name_) && handle().isOpen();
 }
 
+void Database::requireOpen() const
+{
+    if (isOpen())
+        return;
+    if (isRemote() && QSqlDatabase::contains(name_))
+        throw Error(serverSentence(QStringLiteral("08006"), QString()));
+    throw Error(QStringLiteral("O banco de dados não está aberto."));
+}
+
 void Database::close()
 {
     if (!QSqlDatabase::contains(name_))
@@ -201,8 +210,7 @@ void Database::openPostgres(const ServerLocation& where)
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& values)
 {
-    if (!isOpen())
-        throw Error(QStringLiteral("O banco de dados não está aberto."));
+    requireOpen();
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     // PostgreSQL prepares only data statements; one without values runs as it is.
@@ -222,6 +230,7 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values)
 
 void Database::startTransaction()
 {
+    requireOpen();
     if (!handle().transaction())
         fail(handle().lastError(), isRemote());
 }

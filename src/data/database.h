@@ -67,6 +67,9 @@ public:
     void reconnectIfLost();
 
     bool isOpen() const;
+    // Throws unless open: a server session that ended under it (libpq then
+    // calls it closed) is told as the dropped connection it is.
+    void requireOpen() const;
     bool isRemote() const { return engine_ == &postgresEngine(); }
     const Engine& engine() const { return *engine_; }
     QSqlDatabase handle() const;

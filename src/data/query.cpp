@@ -56,8 +56,7 @@ void Query::addBindValue(const QVariant& value)
 
 void Query::prepare()
 {
-    if (!database_.isOpen())
-        throw Error(QStringLiteral("O banco de dados não está aberto."));
+    database_.requireOpen();
     QSqlQuery q(database_.handle());
     if (!q.prepare(sql_))
         throw Error(sqlErrorText(q.lastError()));

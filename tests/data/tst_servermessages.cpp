@@ -2,6 +2,7 @@
 // sentence, with the server's own text as a detail line.
 #include "common/guarded.h"
 #include "data/database.h"
+#include "data/query.h"
 #include "data/servermessages.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
@@ -10,6 +11,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 using namespace zop;
 using namespace zop::test;
@@ -101,6 +104,26 @@ private slots:
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("terminat")) || text.contains(QStringLiteral("closed the connection")),
                  qPrintable(text));
+
+        // Every later statement of the same work says the connection dropped,
+        // not that the database was never opened, until it connects again.
+        for (const auto& statement : {std::function<void()>([&] { d.run(QStringLiteral("select 1")); }),
+                                      std::function<void()>([&] {
+                                          db::Query q(d);
+                                          q.setSql(QStringLiteral("select 1"));
+                                          q.prepare();
+                                      })}) {
+            QString later;
+            try {
+                statement();
+            } catch (const Error& e) {
+                later = e.text();
+            }
+            QCOMPARE(later, QStringLiteral("A conexão com o servidor caiu; nada foi gravado."));
+        }
+        d.reconnectIfLost();
+        QSqlQuery again = d.run(QStringLiteral("select 1"));
+        QVERIFY(again.next());
     }
 
     // SQLite's own texts stay as they are (they are already told by the screens).
