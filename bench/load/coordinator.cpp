@@ -226,7 +226,9 @@ private:
             if (!monitor_.isOpen())
                 monitor_.openPostgres(superuser(o_, QStringLiteral("postgres")));
             QSqlQuery q = monitor_.run(
-                QStringLiteral("select count(*) from pg_stat_activity where datname = ? and pid <> pg_backend_pid()"),
+                // Sessions of programs only: not the server's own workers (autovacuum).
+                QStringLiteral("select count(*) from pg_stat_activity where datname = ? and pid <> pg_backend_pid() "
+                               "and backend_type = 'client backend'"),
                 {shop_.database});
             return q.next() ? q.value(0).toInt() : -1;
         } catch (const Error&) {
@@ -396,11 +398,14 @@ int runCoordinator(const CoordinatorOptions& o)
                                  .arg(maxConnections)
                                  .arg(reserved));
         const bool kept = r.lost == 0 && one.lost == 0 && r.errorCount() + one.errorCount() == 0;
-        print("goal", QStringLiteral("%1 lost updates and errors, p99 %2 3 x one terminal's")
+        // At most one session per idle terminal (-1: the count could not be read).
+        const bool fewSessions = r.idleConnections <= r.terminals;
+        print("goal", QStringLiteral("%1 lost updates and errors, p99 %2 3 x one terminal's, %3 one session per idle terminal")
                           .arg(kept ? QStringLiteral("no") : QStringLiteral("SOME"))
-                          .arg(ratio <= 3 ? QStringLiteral("<=") : QStringLiteral(">")));
+                          .arg(ratio <= 3 ? QStringLiteral("<=") : QStringLiteral(">"))
+                          .arg(fewSessions ? QStringLiteral("at most") : QStringLiteral("MORE than")));
         std::fflush(stdout);
-        return o.require && !kept ? 1 : 0;
+        return o.require && !(kept && fewSessions) ? 1 : 0;
     } catch (const std::exception& e) {
         std::printf("load: %s\n", errorText(e).toUtf8().constData());
         return 2;
