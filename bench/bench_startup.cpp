@@ -176,7 +176,8 @@ void measure(const char* what, int runs, Display& x, const QString& display, con
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
+    // Each start varies by tens of milliseconds: enough pairs that the median holds still.
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 31;
 
     zop::test::XvfbServer server;
     if (!server.start()) {

@@ -129,7 +129,9 @@ int main(int argc, char** argv)
         std::printf("  against the same open with the service answering\n");
         const bench::Spread m = bench::spreadOf(marked);
         const double bound = fileservice::oneBoundMs();
-        std::printf("%-44s %8.2f ms [%.2f-%.2f]  bound %.0f ms  goal <= 1.00 bound %s\n",
+        // One bound, not two: the timer that ends the reads is delivered a few
+        // milliseconds after the bound, hence the 5%.
+        std::printf("%-44s %8.2f ms [%.2f-%.2f]  bound %.0f ms  goal <= 1.05 bound %s\n",
                     "term boxes marked, service silent", m.median, m.min, m.max, bound,
                     m.max <= bound * 1.05 ? "met" : "MISS");
 
