@@ -3,13 +3,15 @@
 // against a bare Qt Widgets program with a dialog of nine buttons. The time
 // is taken from the server's own MapNotify (the root window's substructure
 // events), and the peak memory from the kernel's accounting of the ended
-// process. Each pair runs the two in turn, in alternating order, on an X
-// server of its own on a display it picks free; a program that ends before
-// it maps a window is reported at once with its error output.
+// process, ended once its start has settled. Each pair runs the two in turn,
+// in alternating order, on an X server of its own on a display it picks free;
+// a program that ends before it maps a window is reported at once with its
+// error output.
 //   bench_startup [runs]
 #include "data/dm.h"
 #include "monotonic.h"
 #include "pairs.h"
+#include "support/processidle.h"
 #include "support/xvfb.h"
 
 #include <QCoreApplication>
@@ -107,6 +109,11 @@ Start startOnce(Display& x, const QString& displayName, const char* program, con
         if (!ended && nowMs() - start > 60000)
             break;
     }
+    // The peak is read once the start has settled (no CPU used for a while),
+    // not at the mapping: the program shows its menu before it opens its
+    // data, and what it opens after counts too.
+    if (!ended)
+        zop::test::waitUntilIdle(pid);
     if (!ended) {
         kill(pid, SIGTERM);
         wait4(pid, &status, 0, &usage);
