@@ -68,13 +68,15 @@ int runOnce(int argc, char** argv, const QString& folder)
     zop::setWorkingFolder(folder);
     zop::Tfrmprinc frmprinc;
     step("main menu built");
+    // As main() does: the menu shown and painted, then the data modules.
+    frmprinc.show();
+    step("show");
+    step.untilPainted(app, frmprinc);
     zop::Tdm dm(zop::workingFolder());
     step("data module (local database)");
     zop::Tdmacbr dmacbr(zop::workingFolder());
     step("transmission settings");
-    frmprinc.show();
-    step("show");
-    step.untilPainted(app, frmprinc);
+    std::fflush(stdout);
     return 0;
 }
 

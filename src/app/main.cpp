@@ -20,11 +20,14 @@ int main(int argc, char** argv)
     zop::setWorkingFolder(zop::startFolder(app.arguments()));
 
     zop::Tfrmprinc frmprinc;
+    // The menu is up before the data modules open (a first start also
+    // writes the settings file, the local database and confnf.xml); no
+    // button of it runs before the event loop, after them.
+    zop::showFirst(frmprinc);
     // Neither module throws: what failed is told once the menu is up.
     zop::Tdm dm(zop::workingFolder());
     zop::Tdmacbr dmacbr(zop::workingFolder());
 
-    frmprinc.show();
     QTimer::singleShot(0, &frmprinc, [&dm] { zop::reportStartupProblems(dm); });
     return app.exec();
 }

@@ -4,9 +4,24 @@
 #include "common/uiservices.h"
 #include "data/dm.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 
 namespace zop {
+
+void showFirst(QWidget& window, int boundMs)
+{
+    window.show();
+    QTimer bound; // its time-out also wakes the wait below
+    bound.setSingleShot(true);
+    bound.start(boundMs);
+    // The window is painted while its first exposure is handled.
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && bound.isActive())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
 
 void reportStartupProblems(Tdm& module)
 {

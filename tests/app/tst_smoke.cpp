@@ -1,6 +1,7 @@
 // The real program, started as an operator starts it: no arguments, an
 // empty working folder, on a virtual X server.
 #include "support/files.h"
+#include "support/processidle.h"
 #include "support/xvfb.h"
 #include "version.h"
 
@@ -69,6 +70,8 @@ void SmokeTest::startsInAnEmptyFolder()
     const QString caption = QStringLiteral("Configuração do sistema - v. ") + QLatin1String(zop::version::text);
     const bool shown = QTest::qWaitFor([&] { return x.hasWindow(caption) || program.state() != QProcess::Running; }, 60000)
         && x.hasWindow(caption);
+    // The menu is up before the local database is made: the start is over once it rests.
+    zop::test::waitUntilIdle(program.processId(), 200, 30000);
     const QString tree = x.windowTree();
 
     program.terminate();
@@ -156,6 +159,8 @@ void SmokeTest::twoProgramsMakeOneSettingsRecord()
                                                 || second.state() != QProcess::Running; },
                                       60000)
         && x.windowTree().count(menu) >= 2;
+    for (QProcess* p : {&first, &second})
+        zop::test::waitUntilIdle(p->processId(), 200, 30000);
     const bool alerted = x.hasWindow(alertCaption);
     for (QProcess* p : {&first, &second}) {
         p->terminate();

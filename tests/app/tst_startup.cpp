@@ -1,12 +1,16 @@
 // What the start-up tells over the menu: each failed step once, and a local
-// database held by another program offered again until it opens.
+// database held by another program offered again until it opens; and the
+// menu shown before the data modules open, within a bound.
 #include "app/startup.h"
 #include "data/dm.h"
 #include "support/scriptedui.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 using namespace zop;
 using namespace zop::test;
@@ -59,6 +63,25 @@ private slots:
         QCOMPARE(ui.beeps, 1);
         QVERIFY2(ui.alerts[0].message.contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("terminal.db")))),
                  qPrintable(ui.alerts[0].message));
+    }
+
+    // The menu is shown and painted before the data modules open; a window
+    // that is never exposed holds the start no longer than the bound.
+    void menuShownFirstWithinItsBound()
+    {
+        QWidget shown;
+        QElapsedTimer clock;
+        clock.start();
+        showFirst(shown, 5000);
+        QVERIFY(shown.windowHandle() && shown.windowHandle()->isExposed());
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+
+        QWidget hidden;
+        hidden.setAttribute(Qt::WA_DontShowOnScreen);
+        clock.restart();
+        showFirst(hidden, 300);
+        const qint64 waited = clock.elapsed();
+        QVERIFY2(waited >= 290 && waited < 3000, qPrintable(QString::number(waited)));
     }
 };
 

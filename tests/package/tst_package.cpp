@@ -370,13 +370,17 @@ void PackageTest::menuEntryStartsInThePersonalFolder()
     const QString caption = QStringLiteral("Configuração do sistema - v. ") + QLatin1String(zop::version::text);
     const bool shown = QTest::qWaitFor([&] { return x.hasWindow(caption) || program.state() != QProcess::Running; }, 60000)
         && x.hasWindow(caption);
+    // The menu is up before the local database is opened (made, on a first start).
+    const QString personal = QDir(home.path()).filePath(QStringLiteral("configsistema"));
+    const QString database = QDir(personal).filePath(QStringLiteral("terminal.db"));
+    const bool made = QTest::qWaitFor(
+        [&] { return QFileInfo(database).size() > 0 || program.state() != QProcess::Running; }, 30000);
     program.terminate();
     program.waitForFinished(10000);
     x.stop();
 
     QVERIFY2(shown, qPrintable(QString::fromLocal8Bit(program.readAllStandardError())));
-    const QString personal = QDir(home.path()).filePath(QStringLiteral("configsistema"));
-    QVERIFY(QFileInfo(QDir(personal).filePath(QStringLiteral("terminal.db"))).size() > 0);
+    QVERIFY(made && QFileInfo(database).size() > 0);
     QVERIFY(QDir(desktopsFolder.path()).isEmpty());
 }
 
