@@ -36,7 +36,7 @@ QStringList captionsOf(const QList<QObject*>& controls)
 
 } // namespace
 
-const QString Screen::unsavedMark = QStringLiteral(" (alterações não salvas)");
+const QString Screen::unsavedMark = unsavedTitleMark();
 
 QList<QObject*> Screen::changedControls() const
 {
@@ -136,9 +136,7 @@ void Screen::showUnsavedMark()
 {
     markPending_ = false;
     const bool unsaved = hasUnsavedChanges();
-    QString title = windowTitle();
-    if (title.endsWith(unsavedMark))
-        title.chop(unsavedMark.size());
+    const QString title = titleWithoutUnsavedMark(*this);
     setWindowTitle(unsaved ? title + unsavedMark : title);
     if (unsavedLine_)
         unsavedLine_->setVisible(unsaved);

@@ -55,8 +55,11 @@ QString screenOf(const std::vector<const Binder*>& binders, const Store* store)
 {
     for (const Binder* b : binders)
         if (&b->store() == store)
-            if (const QWidget* window = b->form().window())
-                return window->windowTitle().isEmpty() ? window->objectName() : window->windowTitle();
+            if (const QWidget* window = b->form().window()) {
+                // The screen's name, not the mark of changes it shows while saving them.
+                const QString title = titleWithoutUnsavedMark(*window);
+                return title.isEmpty() ? window->objectName() : title;
+            }
     return {};
 }
 

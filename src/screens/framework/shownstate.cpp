@@ -159,4 +159,18 @@ QString discardQuestion(const QStringList& captions)
     return QStringLiteral("Descartar as alterações?\nAlterações em: %1").arg(namedFew(captions));
 }
 
+const QString& unsavedTitleMark()
+{
+    static const QString mark = QStringLiteral(" (alterações não salvas)");
+    return mark;
+}
+
+QString titleWithoutUnsavedMark(const QWidget& window)
+{
+    QString title = window.windowTitle();
+    if (title.endsWith(unsavedTitleMark()))
+        title.chop(unsavedTitleMark().size());
+    return title;
+}
+
 } // namespace zop::screens

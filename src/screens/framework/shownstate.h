@@ -21,6 +21,11 @@ void showState(QObject* control, const QVariant& state);
 // any other box by its label's caption.
 QString captionOf(const QObject* control);
 
+// What a screen's window title ends with while it has changes not saved,
+// and the title without it: the screen's own name.
+const QString& unsavedTitleMark();
+QString titleWithoutUnsavedMark(const QWidget& window);
+
 // Whether the control (a radio group: one of its buttons) lies inside `area`.
 bool liesWithin(const QObject* control, const QWidget& area);
 

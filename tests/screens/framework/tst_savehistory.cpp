@@ -6,6 +6,7 @@
 #include "data/history/author.h"
 #include "data/history/changelist.h"
 #include "screens/framework/save.h"
+#include "screens/framework/screen.h"
 #include "screens/framework/store.h"
 #include "support/shop.h"
 
@@ -120,6 +121,8 @@ private slots:
         terminal.load();
         form.edit("edtobs")->setText("NOVA, \"COM\" ASPAS");
         form.edit("edtid")->setText("CX2");
+        // As a screen's title reads while it has changes not yet saved.
+        form.widget.setWindowTitle(form.widget.windowTitle() + Screen::unsavedMark);
         const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-1);
         saveInOrder({{{&shopWide, &terminal}}});
 
