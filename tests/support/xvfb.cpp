@@ -19,8 +19,10 @@ bool XvfbServer::start(const QStringList& extra)
 {
     // -displayfd: the server picks a free display and writes its number to stdout.
     server_.setProgram(QStringLiteral("Xvfb"));
-    server_.setArguments(QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                     QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+    // -noreset: a server whose last client left would otherwise reset, and
+    // refuse the next program that connects meanwhile.
+    server_.setArguments(QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                     QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
                                      QStringLiteral("%1x%2x24").arg(screen_.width()).arg(screen_.height())}
                          + extra);
     server_.start();
