@@ -12,10 +12,10 @@
 #include "baredialogs.h"
 #include "baremenu.h"
 #include "common/errors.h"
-#include "onxvfb.h"
 #include "pairs.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
+#include "support/xvfb.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -132,7 +132,7 @@ int measure(int runs)
 
 int main(int argc, char** argv)
 {
-    return onXvfb(argc, argv, [](int count, char** arguments) {
+    return runOnXvfb(argc, argv, [](int count, char** arguments) {
         Application app(count, arguments); // the program's own, with its style
         const QStringList a = app.arguments();
         try {

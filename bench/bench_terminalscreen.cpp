@@ -18,11 +18,11 @@
 #include "common/errors.h"
 #include "data/provisioning.h"
 #include "floors.h"
-#include "onxvfb.h"
 #include "pairs.h"
 #include "support/fileservice/fileservice.h"
 #include "support/scriptedui.h"
 #include "support/testdb.h"
+#include "support/xvfb.h"
 
 #include <QApplication>
 #include <QDir>
@@ -152,7 +152,7 @@ void measure(Engine engine, const char* where, int runs)
 
 int main(int argc, char** argv)
 {
-    return bench::onXvfb(argc, argv, [](int count, char** arguments) {
+    return test::runOnXvfb(argc, argv, [](int count, char** arguments) {
         Application app(count, arguments); // the program's own, with its style
         const int runs = count > 1 ? std::max(1, atoi(arguments[1])) : 21;
         try {

@@ -41,7 +41,8 @@ bool add(const char* sourceFile, TestMain main)
 
 QStringList thisTestArguments()
 {
-    return {runningTest};
+    // A program of its own (a benchmark) needs nothing in front.
+    return runningTest.isEmpty() ? QStringList() : QStringList{runningTest};
 }
 
 int run(int argc, char** argv)

@@ -16,7 +16,8 @@ bool add(const char* sourceFile, TestMain main);
 int run(int argc, char** argv);
 
 // What the test program needs in front of Qt Test's arguments to run the
-// test that is running now again (its name).
+// test that is running now again (its name); nothing in a program that is
+// not the test program.
 QStringList thisTestArguments();
 
 } // namespace zop::test
